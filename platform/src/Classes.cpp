@@ -1,0 +1,200 @@
+#include <vcl/Classes.h>
+
+#include <algorithm>
+
+namespace vcl {
+
+// ---------------------------------------------------------------------------------------------------
+// TPersistent
+
+VCL_PUBLISHED(TPersistent)
+
+void TPersistent::Assign(TPersistent* source) {
+    if (source == nullptr) throw EConvertError("Cannot assign a nil to a " + ClassName().Str());
+    source->AssignTo(this);
+}
+
+void TPersistent::AssignTo(TPersistent* dest) {
+    const std::string from = ClassName().Str();
+    const std::string to = dest ? dest->ClassName().Str() : std::string("nil");
+    throw EConvertError("Cannot assign a " + from + " to a " + to);
+}
+
+void TPersistent::DefineProperties(TFiler&) {}
+
+AnsiString TPersistent::GetNamePath() const { return ClassName().Str(); }
+
+// ---------------------------------------------------------------------------------------------------
+// TComponent
+
+VCL_PUBLISHED(TComponent,
+    Property("Name", &TComponent::GetName, &TComponent::SetName).Stored(false),
+    Property("Tag",  &TComponent::GetTag,  &TComponent::SetTag).Default(0))
+
+namespace {
+// Below this many components an owner finds names by walking its list.
+constexpr std::size_t NameIndexThreshold = 32;
+} // namespace
+
+TComponent::TComponent(TComponent* AOwner) {
+    if (AOwner != nullptr) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+    Destroying();
+    // Tell every component that asked; a partner's Notification normally removes the link itself, but
+    // whatever it does, no partner keeps a pointer to this component afterwards.
+    while (!FFreeNotifies.empty()) {
+        TComponent* partner = FFreeNotifies.back();
+        FFreeNotifies.pop_back();
+        auto& theirs = partner->FFreeNotifies;
+        theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+        partner->Notification(this, opRemove);
+    }
+    DestroyComponents();
+    if (FOwner != nullptr) FOwner->RemoveComponent(this);
+}
+
+TComponent* TComponent::Components(int index) const {
+    if (index < 0 || index >= ComponentCount())
+        throw EListError("List index out of bounds (" + IntToStr(index) + ")");
+    return FComponents[static_cast<std::size_t>(index)];
+}
+
+int TComponent::ComponentIndex() const {
+    if (FOwner == nullptr) return -1;
+    const auto& list = FOwner->FComponents;
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void TComponent::SetName(const AnsiString& name) {
+    if (name == FName) return;
+    if (!name.empty() && !IsValidIdent(name))
+        throw EComponentError("\"" + name + "\" is not a valid component name");
+    if (FOwner != nullptr) FOwner->ValidateRename(this, FName, name);
+    else ValidateRename(nullptr, FName, name);
+    if (FOwner != nullptr) FOwner->UnindexName(this);
+    FName = name;
+    if (FOwner != nullptr) FOwner->IndexName(this);
+}
+
+void TComponent::ValidateRename(TComponent* component, std::string_view curName, std::string_view newName) {
+    if (component != nullptr && !newName.empty() && !SameText(curName, newName)) {
+        TComponent* other = FindComponent(newName);
+        if (other != nullptr && other != component)
+            throw EComponentError("A component named " + std::string(newName) + " already exists");
+    }
+}
+
+void TComponent::SetDesigning(bool designing, bool setChildren) {
+    if (designing) FState.Include(csDesigning);
+    else FState.Exclude(csDesigning);
+    if (setChildren)
+        for (TComponent* c : FComponents) c->SetDesigning(designing, true);
+}
+
+TComponent* TComponent::FindComponent(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    if (FNameIndex) {
+        auto it = FNameIndex->find(UpperCase(name));
+        return it == FNameIndex->end() ? nullptr : it->second;
+    }
+    for (TComponent* c : FComponents)
+        if (SameText(c->FName, name)) return c;
+    return nullptr;
+}
+
+void TComponent::IndexName(TComponent* component) {
+    if (FNameIndex && !component->FName.empty()) FNameIndex->emplace(UpperCase(component->FName), component);
+}
+
+void TComponent::UnindexName(TComponent* component) {
+    if (!FNameIndex || component->FName.empty()) return;
+    auto it = FNameIndex->find(UpperCase(component->FName));
+    if (it != FNameIndex->end() && it->second == component) FNameIndex->erase(it);
+}
+
+void TComponent::InsertComponent(TComponent* component) {
+    if (component == nullptr) return;
+    if (component->FOwner == this) return;
+    ValidateRename(component, "", component->FName);
+    if (component->FOwner != nullptr) component->FOwner->RemoveComponent(component);
+    Insert(component);
+    Notification(component, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+    if (component == nullptr || component->FOwner != this) return;
+    Notification(component, opRemove);
+    Remove(component);
+}
+
+void TComponent::Insert(TComponent* component) {
+    FComponents.push_back(component);
+    component->FOwner = this;
+    if (!FNameIndex && FComponents.size() > NameIndexThreshold) {
+        FNameIndex = std::make_unique<std::unordered_map<AnsiString, TComponent*>>();
+        for (TComponent* c : FComponents) IndexName(c);
+    } else {
+        IndexName(component);
+    }
+}
+
+void TComponent::Remove(TComponent* component) {
+    UnindexName(component);
+    // Owners mostly free their components last first, so look from the back.
+    auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
+    if (it != FComponents.rend()) FComponents.erase(std::next(it).base());
+    component->FOwner = nullptr;
+}
+
+void TComponent::DestroyComponents() {
+    // No removal notices among the components of an owner that frees them: each leaves the list first.
+    while (!FComponents.empty()) {
+        TComponent* c = FComponents.back();
+        Remove(c);
+        c->Destroying();
+        delete c;
+    }
+}
+
+void TComponent::Destroying() {
+    if (FState.Contains(csDestroying)) return;
+    FState.Include(csDestroying);
+    for (TComponent* c : FComponents) c->Destroying();
+}
+
+void TComponent::BeforeDestruction() { Destroying(); }
+
+void TComponent::FreeNotification(TComponent* component) {
+    if (component == nullptr || component == this) return;
+    // Components of one owner hear of each other's removal through the owner already.
+    if (FOwner != nullptr && component->FOwner == FOwner) return;
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) != FFreeNotifies.end()) return;
+    FFreeNotifies.push_back(component);
+    component->FreeNotification(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component) {
+    auto it = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component);
+    if (it == FFreeNotifies.end()) return;
+    FFreeNotifies.erase(it);
+    component->RemoveFreeNotification(this);
+}
+
+void TComponent::GetChildren(const std::function<void(TComponent*)>&, TComponent*) {}
+
+void TComponent::Loaded() { FState.Exclude(csLoading); }
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove && AComponent != nullptr) RemoveFreeNotification(AComponent);
+    // Pass the notice on to the owned components. A handler may free components, so the list is
+    // re-read at every step.
+    for (std::size_t i = 0; i < FComponents.size(); ++i) {
+        TComponent* c = FComponents[i];
+        c->Notification(AComponent, Operation);
+    }
+}
+
+} // namespace vcl

@@ -1,0 +1,223 @@
+#include <vcl/Classes.h>
+#include <vcl/Objects.h>
+
+#include <algorithm>
+#include <map>
+
+namespace vcl {
+
+// ---------------------------------------------------------------------------------------------------
+// Class records
+
+TMetaClass::TMetaClass(std::string_view name, TClass parent, TFactory factory, bool isComponent,
+                       std::string_view unit, std::vector<TMemberDecl> members)
+    : FName(name), FParent(parent), FFactory(factory), FIsComponent(isComponent) {
+    FTypeInfo.Kind = tkClass;
+    FTypeInfo.Name = name;
+    FTypeInfo.Data.ClassType = this;
+    FTypeInfo.Data.ParentInfo = parent ? parent->TypeInfo() : nullptr;
+    FTypeInfo.Data.UnitName = unit;
+    if (parent) FPublished = parent->FPublished;
+
+    auto place = [this](PPropInfo p) {
+        for (auto& slot : FPublished)
+            if (SameText(slot->Name.View(), p->Name.View())) {
+                slot = p; // published again: keeps its place
+                return;
+            }
+        FPublished.push_back(p);
+    };
+
+    for (auto& m : members) {
+        switch (m.Kind) {
+        case TMemberDecl::kProperty: {
+            TPropInfo& p = FOwnProps.emplace_back(std::move(m.Prop));
+            p.Declarer = this;
+            FDeclared.push_back(&p);
+            if (p.Published) place(&p);
+            break;
+        }
+        case TMemberDecl::kPublish: {
+            PPropInfo base = parent ? parent->FindDeclared(m.Prop.Name.View()) : nullptr;
+            if (base == nullptr)
+                throw EPropertyError("Class " + FName.Str() + " publishes " + m.Prop.Name.Str() +
+                                     ", which no ancestor declares");
+            TPropInfo& p = FOwnProps.emplace_back(*base);
+            p.Published = true;
+            p.Declarer = this;
+            if (m.HasDefault) p.Default = m.Prop.Default;
+            if (m.HasStored) {
+                p.Stored = m.Prop.Stored;
+                p.StoredThunk = m.Prop.StoredThunk;
+                std::memcpy(p.StoredCode, m.Prop.StoredCode, sizeof p.StoredCode);
+            }
+            FDeclared.push_back(&p);
+            place(&p);
+            break;
+        }
+        case TMemberDecl::kField: FFields.push_back(std::move(m.FieldRecord)); break;
+        case TMemberDecl::kMethod: FMethods.push_back(std::move(m.MethodRecord)); break;
+        }
+    }
+    if (FPublished.size() > 0xFFFF)
+        throw EPropertyError("Class " + FName.Str() + " publishes more than 65535 properties");
+    // NameIndex is the position in the list; records inherited unchanged keep the ancestor's index,
+    // which is the same position because ancestors' properties come first.
+    for (std::size_t i = 0; i < FPublished.size(); ++i) {
+        if (FPublished[i]->Declarer == this) const_cast<TPropInfo*>(FPublished[i])->NameIndex = static_cast<Word>(i);
+    }
+    FTypeInfo.Data.PropCount = static_cast<Word>(FPublished.size());
+}
+
+bool TMetaClass::InheritsFrom(TClass ancestor) const {
+    for (TClass c = this; c; c = c->FParent)
+        if (c == ancestor) return true;
+    return false;
+}
+
+bool TMetaClass::ClassNameIs(std::string_view name) const { return SameText(FName.View(), name); }
+
+TObject* TMetaClass::CreateInstance(TComponent* owner) const {
+    if (FFactory == nullptr) throw EInvalidOperation("Cannot create an instance of abstract class " + FName.Str());
+    return FFactory(owner);
+}
+
+const std::vector<PPropInfo>& TMetaClass::Properties(TTypeKinds filter) const {
+    const Word bits = filter.Bits();
+    for (const auto& [key, list] : FFiltered)
+        if (key == bits) return list;
+    std::vector<PPropInfo> list;
+    for (PPropInfo p : FPublished)
+        if (filter.Contains(p->PropType->Kind)) list.push_back(p);
+    FFiltered.emplace_back(bits, std::move(list));
+    return FFiltered.back().second;
+}
+
+PPropInfo TMetaClass::FindDeclared(std::string_view name) const {
+    for (TClass c = this; c; c = c->FParent)
+        for (auto it = c->FDeclared.rbegin(); it != c->FDeclared.rend(); ++it)
+            if (SameText((*it)->Name.View(), name)) return *it;
+    return nullptr;
+}
+
+const TFieldInfo* TMetaClass::FindField(std::string_view name) const {
+    for (TClass c = this; c; c = c->FParent)
+        for (const auto& f : c->FFields)
+            if (SameText(f.Name.View(), name)) return &f;
+    return nullptr;
+}
+
+const TMethodInfo* TMetaClass::FindMethod(std::string_view name) const {
+    for (TClass c = this; c; c = c->FParent)
+        for (const auto& m : c->FMethods)
+            if (SameText(m.Name.View(), name)) return &m;
+    return nullptr;
+}
+
+AnsiString TMetaClass::MethodName(const TMethod& method) const {
+    for (TClass c = this; c; c = c->FParent)
+        for (const auto& m : c->FMethods)
+            if (m.Prototype.Invoker == method.Invoker &&
+                std::memcmp(m.Prototype.Code, method.Code, sizeof method.Code) == 0)
+                return m.Name.Str();
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TObject
+
+TClass TObject::StaticClass() {
+    static const TMetaClass meta("TObject", nullptr, nullptr, false, "System", {});
+    return &meta;
+}
+PTypeInfo TObject::StaticClassInfo() { return StaticClass()->TypeInfo(); }
+TClass TObject::ClassType() const { return StaticClass(); }
+
+TMethod TObject::MethodAddress(std::string_view name) {
+    const TMethodInfo* m = ClassType()->FindMethod(name);
+    if (m == nullptr) return {};
+    TMethod bound = m->Prototype;
+    bound.Data = this;
+    return bound;
+}
+
+void Free(TObject* object) {
+    if (object == nullptr) return;
+    object->BeforeDestruction();
+    delete object;
+}
+
+namespace detail {
+
+std::string_view UnitFromFile(std::string_view file) {
+    const auto slash = file.find_last_of("/\\");
+    if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
+    const auto dot = file.find('.');
+    return file.substr(0, dot);
+}
+
+TClass ClassOfObject(const TObject* o) { return o ? o->ClassType() : nullptr; }
+
+} // namespace detail
+
+// ---------------------------------------------------------------------------------------------------
+// Class registry
+
+namespace {
+struct TClassRegistry {
+    std::map<AnsiString, TClass> ByName; // upper-case name
+    std::vector<TClass> InOrder;
+};
+TClassRegistry& Registry() {
+    static TClassRegistry r;
+    return r;
+}
+std::string_view LastPart(std::string_view name) {
+    const auto dot = name.find_last_of('.');
+    return dot == std::string_view::npos ? name : name.substr(dot + 1);
+}
+} // namespace
+
+void RegisterClass(TClass cls) {
+    auto& r = Registry();
+    const auto key = UpperCase(cls->ClassName().View());
+    auto it = r.ByName.find(key);
+    if (it != r.ByName.end()) {
+        if (it->second == cls) return;
+        throw EFilerError("A class named " + cls->ClassName().Str() + " already exists");
+    }
+    r.ByName.emplace(key, cls);
+    r.InOrder.push_back(cls);
+}
+
+void RegisterClasses(std::initializer_list<TClass> classes) {
+    for (TClass c : classes) RegisterClass(c);
+}
+
+void UnRegisterClass(TClass cls) {
+    auto& r = Registry();
+    r.ByName.erase(UpperCase(cls->ClassName().View()));
+    r.InOrder.erase(std::remove(r.InOrder.begin(), r.InOrder.end(), cls), r.InOrder.end());
+}
+
+TClass GetClass(std::string_view name) {
+    auto& r = Registry();
+    auto it = r.ByName.find(UpperCase(LastPart(name)));
+    return it == r.ByName.end() ? nullptr : it->second;
+}
+
+TClass FindClass(std::string_view name) {
+    TClass c = GetClass(name);
+    if (c == nullptr) throw EClassNotFound("Class " + std::string(name) + " not found");
+    return c;
+}
+
+std::vector<TClass> RegisteredClasses() { return Registry().InOrder; }
+
+namespace detail {
+void RegisterAtLoad(std::initializer_list<TClass (*)()> classes) {
+    for (auto f : classes) RegisterClass(f());
+}
+} // namespace detail
+
+} // namespace vcl

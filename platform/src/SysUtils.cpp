@@ -1,0 +1,210 @@
+#include <vcl/SysUtils.h>
+
+#include <cctype>
+#include <charconv>
+#include <limits>
+
+namespace vcl {
+
+WideString AnsiToWide(std::string_view s) {
+    WideString out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    auto cont = [&](std::size_t k) { return i + k < s.size() && (static_cast<Byte>(s[i + k]) & 0xC0) == 0x80; };
+    while (i < s.size()) {
+        const Byte b = static_cast<Byte>(s[i]);
+        char32_t cp = 0;
+        std::size_t len = 0;
+        if (b < 0x80) {
+            cp = b, len = 1;
+        } else if (b >= 0xC2 && b <= 0xDF && cont(1)) {
+            cp = ((b & 0x1Fu) << 6) | (static_cast<Byte>(s[i + 1]) & 0x3Fu), len = 2;
+        } else if (b >= 0xE0 && b <= 0xEF && cont(1) && cont(2)) {
+            cp = ((b & 0x0Fu) << 12) | ((static_cast<Byte>(s[i + 1]) & 0x3Fu) << 6) |
+                 (static_cast<Byte>(s[i + 2]) & 0x3Fu);
+            len = (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) ? 3 : 0;
+        } else if (b >= 0xF0 && b <= 0xF4 && cont(1) && cont(2) && cont(3)) {
+            cp = ((b & 0x07u) << 18) | ((static_cast<Byte>(s[i + 1]) & 0x3Fu) << 12) |
+                 ((static_cast<Byte>(s[i + 2]) & 0x3Fu) << 6) | (static_cast<Byte>(s[i + 3]) & 0x3Fu);
+            len = (cp >= 0x10000 && cp <= 0x10FFFF) ? 4 : 0;
+        }
+        if (len == 0) cp = b, len = 1; // not UTF-8: keep the byte as a Latin-1 character
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+        i += len;
+    }
+    return out;
+}
+
+AnsiString WideToAnsi(std::u16string_view s) {
+    AnsiString out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char32_t cp = s[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out.push_back(static_cast<char>(cp));
+        } else if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+AnsiString IntToStr(Int64 value) { return std::to_string(value); }
+
+AnsiString IntToHex(Int64 value, int digits) {
+    static const char* hex = "0123456789ABCDEF";
+    auto v = static_cast<std::uint64_t>(value);
+    AnsiString out;
+    do {
+        out.insert(out.begin(), hex[v & 0xF]);
+        v >>= 4;
+    } while (v != 0);
+    while (static_cast<int>(out.size()) < digits) out.insert(out.begin(), '0');
+    return out;
+}
+
+namespace {
+
+bool ParseInt64(std::string_view s, Int64& value) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    bool neg = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        neg = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    int base = 10;
+    if (!s.empty() && s.front() == '$') {
+        base = 16;
+        s.remove_prefix(1);
+    } else if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        s.remove_prefix(2);
+    }
+    if (s.empty()) return false;
+    std::uint64_t mag = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), mag, base);
+    if (ec != std::errc() || p != s.data() + s.size()) return false;
+    if (base == 16 && !neg) { // hex literals may fill all 64 bits, as in $FFFFFFFFFFFFFFFF
+        value = static_cast<Int64>(mag);
+        return true;
+    }
+    if (neg) {
+        if (mag > static_cast<std::uint64_t>(std::numeric_limits<Int64>::max()) + 1) return false;
+        value = static_cast<Int64>(0 - mag);
+    } else {
+        if (mag > static_cast<std::uint64_t>(std::numeric_limits<Int64>::max())) return false;
+        value = static_cast<Int64>(mag);
+    }
+    return true;
+}
+
+[[noreturn]] void NotAnInteger(std::string_view s) {
+    throw EConvertError("'" + std::string(s) + "' is not a valid integer value");
+}
+
+} // namespace
+
+bool TryStrToInt(std::string_view s, Integer& value) {
+    Int64 v = 0;
+    if (!ParseInt64(s, v)) return false;
+    // hex may spell a negative 32-bit value as $FFFFFFFF, as the platform accepts
+    if (v > std::numeric_limits<Integer>::max() && v <= 0xFFFFFFFFLL && s.find('$') != std::string_view::npos)
+        v = static_cast<Integer>(static_cast<std::uint32_t>(v));
+    if (v < std::numeric_limits<Integer>::min() || v > std::numeric_limits<Integer>::max()) return false;
+    value = static_cast<Integer>(v);
+    return true;
+}
+
+Integer StrToInt(std::string_view s) {
+    Integer v = 0;
+    if (!TryStrToInt(s, v)) NotAnInteger(s);
+    return v;
+}
+
+Int64 StrToInt64(std::string_view s) {
+    Int64 v = 0;
+    if (!ParseInt64(s, v)) NotAnInteger(s);
+    return v;
+}
+
+Integer StrToIntDef(std::string_view s, Integer def) {
+    Integer v = 0;
+    return TryStrToInt(s, v) ? v : def;
+}
+
+static char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+static char Low(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Up(a[i]) != Up(b[i])) return false;
+    return true;
+}
+
+int CompareText(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(Up(a[i]));
+        const auto y = static_cast<unsigned char>(Up(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int CompareStr(std::string_view a, std::string_view b) {
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+AnsiString UpperCase(std::string_view s) {
+    AnsiString out(s);
+    for (auto& c : out) c = Up(c);
+    return out;
+}
+
+AnsiString LowerCase(std::string_view s) {
+    AnsiString out(s);
+    for (auto& c : out) c = Low(c);
+    return out;
+}
+
+AnsiString Trim(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+    return AnsiString(s);
+}
+
+bool IsValidIdent(std::string_view s) {
+    if (s.empty()) return false;
+    auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    if (!alpha(s[0])) return false;
+    for (char c : s)
+        if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
+    return true;
+}
+
+} // namespace vcl

@@ -1,0 +1,491 @@
+// TObject, class records and the declaration DSL that publishes a class's properties.
+//
+// A class says in its body who its parent is:
+//
+//     class TTimer : public TComponent {
+//         VCL_CLASS(TTimer, TComponent)
+//     public:
+//         ...
+//     };
+//
+// and its unit lists what it publishes, in order, readable as a table:
+//
+//     VCL_PUBLISHED(TTimer,
+//         Property("Enabled",  &TTimer::GetEnabled,  &TTimer::SetEnabled).Default(true),
+//         Property("Interval", &TTimer::GetInterval, &TTimer::SetInterval).Default(1000),
+//         Event("OnTimer",     &TTimer::FOnTimer));
+//
+// A base class can declare a property without publishing it (`.Public()`), and a descendant publishes
+// it by name, optionally with a new default: `Publish("MaxLength").Default(0)`. A property published
+// again by a descendant keeps its place in the list; one published for the first time comes after the
+// ancestors' properties, in the order of the declaration.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <vcl/TypInfo.h>
+
+namespace vcl {
+
+class TObject;
+
+// The class record: name, parent, factory and published members of one class.
+class TMetaClass {
+public:
+    using TFactory = TObject* (*)(TComponent* owner);
+
+    const ShortString& ClassName() const { return FName; }
+    TClass ClassParent() const { return FParent; }
+    PTypeInfo TypeInfo() const { return &FTypeInfo; }
+    const ShortString& UnitName() const { return FTypeInfo.Data.UnitName; }
+    bool InheritsFrom(TClass ancestor) const;
+    bool ClassNameIs(std::string_view name) const;
+    bool IsComponentClass() const { return FIsComponent; }
+    bool IsAbstract() const { return FFactory == nullptr; }
+    // A new instance; for component classes the owner takes it. EInvalidOperation for abstract classes.
+    TObject* CreateInstance(TComponent* owner = nullptr) const;
+
+    // Published properties, ancestors' first.
+    const std::vector<PPropInfo>& Properties() const { return FPublished; }
+    // Those of the given kinds; made on first request and kept, so a lookup costs no allocation.
+    const std::vector<PPropInfo>& Properties(TTypeKinds filter) const;
+    // Any declared property, published or not, of this class or an ancestor.
+    PPropInfo FindDeclared(std::string_view name) const;
+    const TFieldInfo* FindField(std::string_view name) const;   // case-insensitive, ancestors too
+    const TMethodInfo* FindMethod(std::string_view name) const; // case-insensitive, ancestors too
+    // The published name of a method bound to an instance of this class ("" when it is none of them).
+    AnsiString MethodName(const TMethod& method) const;
+
+    struct TMemberDecl;
+    TMetaClass(std::string_view name, TClass parent, TFactory factory, bool isComponent, std::string_view unit,
+               std::vector<TMemberDecl> members);
+    TMetaClass(const TMetaClass&) = delete;
+    TMetaClass& operator=(const TMetaClass&) = delete;
+
+private:
+    ShortString FName;
+    TClass FParent;
+    TFactory FFactory;
+    bool FIsComponent;
+    TTypeInfo FTypeInfo;
+    std::deque<TPropInfo> FOwnProps; // records made by this class (stable addresses)
+    std::vector<PPropInfo> FPublished;
+    std::vector<PPropInfo> FDeclared; // declared by this class (published or not)
+    std::vector<TFieldInfo> FFields;
+    std::vector<TMethodInfo> FMethods;
+    mutable std::vector<std::pair<Word, std::vector<PPropInfo>>> FFiltered;
+};
+
+// One entry of a VCL_PUBLISHED list.
+struct TMetaClass::TMemberDecl {
+    enum TKind { kProperty, kPublish, kField, kMethod } Kind = kProperty;
+    TPropInfo Prop;              // kProperty; for kPublish the overrides (Name, Default, Stored)
+    bool HasDefault = false;     // kPublish: Default was given
+    bool HasStored = false;      // kPublish: Stored was given
+    TFieldInfo FieldRecord;      // kField
+    TMethodInfo MethodRecord;    // kMethod
+
+    template <class V>
+    TMemberDecl&& Default(V value) && {
+        Prop.Default = static_cast<Integer>(ToOrdinal(value));
+        HasDefault = true;
+        return std::move(*this);
+    }
+    TMemberDecl&& NoDefault() && {
+        Prop.Default = ::vcl::NoDefault;
+        HasDefault = true;
+        return std::move(*this);
+    }
+    TMemberDecl&& Stored(bool always) && {
+        Prop.Stored = always ? TStoredRule::Always : TStoredRule::Never;
+        Prop.StoredThunk = nullptr;
+        HasStored = true;
+        return std::move(*this);
+    }
+    template <class C>
+    TMemberDecl&& Stored(bool (C::*method)() const) && {
+        static_assert(sizeof method <= sizeof(Prop.StoredCode), "method pointer too large");
+        Prop.Stored = TStoredRule::Method;
+        std::memcpy(Prop.StoredCode, &method, sizeof method);
+        Prop.StoredThunk = [](const TPropInfo& p, TObject* instance) {
+            bool (C::*m)() const;
+            std::memcpy(&m, p.StoredCode, sizeof m);
+            return (static_cast<const C*>(instance)->*m)();
+        };
+        HasStored = true;
+        return std::move(*this);
+    }
+    TMemberDecl&& Index(Integer index) && {
+        Prop.Index = index;
+        return std::move(*this);
+    }
+    // The type record to publish instead of the one of the C++ type (TColor for an int, a subrange).
+    TMemberDecl&& Type(PTypeInfo type) && {
+        Prop.PropType = type;
+        return std::move(*this);
+    }
+    // Declared but not published: a descendant may publish it with Publish(name).
+    TMemberDecl&& Public() && {
+        Prop.Published = false;
+        return std::move(*this);
+    }
+
+    template <class V>
+    static Int64 ToOrdinal(V v) {
+        if constexpr (TIsTSet<V>::value) return static_cast<Int64>(v.Bits());
+        else return static_cast<Int64>(v);
+    }
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Accessors made by the DSL
+
+namespace detail {
+
+template <class T>
+using Bare = std::remove_cv_t<std::remove_reference_t<T>>;
+
+template <class V>
+constexpr bool IsOrdinal = std::is_integral_v<V> || std::is_enum_v<V> || TIsTSet<V>::value;
+template <class V>
+constexpr bool IsString = std::is_same_v<V, std::string> || std::is_same_v<V, ShortString> ||
+                          std::is_same_v<V, std::u16string>;
+
+template <class V>
+Int64 OrdOf(const V& v) {
+    if constexpr (TIsTSet<V>::value) return static_cast<Int64>(v.Bits());
+    else return static_cast<Int64>(v);
+}
+template <class V>
+V OrdTo(Int64 v) {
+    if constexpr (TIsTSet<V>::value) return V::FromBits(static_cast<Cardinal>(v));
+    else if constexpr (std::is_same_v<V, bool>) return v != 0;
+    else return static_cast<V>(v);
+}
+
+// G: a pointer to a data member, a pointer to a const member function returning the value, or nullptr_t.
+// S: a pointer to a data member, a pointer to a member function taking the value, or nullptr_t.
+template <class C, class V, class G, class S>
+class TTypedAccessor final : public TPropAccessor {
+public:
+    TTypedAccessor(G get, S set) : FGet(get), FSet(set) {}
+    bool HasGetter() const override { return !std::is_same_v<G, std::nullptr_t>; }
+    bool HasSetter() const override { return !std::is_same_v<S, std::nullptr_t>; }
+
+    V Read(const TPropInfo& p, TObject* o) const {
+        C* c = static_cast<C*>(o);
+        if constexpr (std::is_same_v<G, std::nullptr_t>) RaisePropertyError(p, "cannot be read");
+        else if constexpr (std::is_member_object_pointer_v<G>) return c->*FGet;
+        else return (c->*FGet)();
+    }
+    void Write(const TPropInfo& p, TObject* o, V v) const {
+        C* c = static_cast<C*>(o);
+        if constexpr (std::is_same_v<S, std::nullptr_t>) RaisePropertyError(p, "is read-only");
+        else if constexpr (std::is_member_object_pointer_v<S>) c->*FSet = std::move(v);
+        else (c->*FSet)(std::move(v));
+    }
+
+    Int64 GetOrd(const TPropInfo& p, TObject* o) const override {
+        if constexpr (IsOrdinal<V>) return OrdOf(Read(p, o));
+        else return TPropAccessor::GetOrd(p, o);
+    }
+    void SetOrd(const TPropInfo& p, TObject* o, Int64 v) const override {
+        if constexpr (IsOrdinal<V>) Write(p, o, OrdTo<V>(v));
+        else TPropAccessor::SetOrd(p, o, v);
+    }
+    AnsiString GetStr(const TPropInfo& p, TObject* o) const override {
+        if constexpr (std::is_same_v<V, std::string>) return Read(p, o);
+        else if constexpr (std::is_same_v<V, ShortString>) return Read(p, o).Str();
+        else if constexpr (std::is_same_v<V, std::u16string>) return WideToAnsi(Read(p, o));
+        else return TPropAccessor::GetStr(p, o);
+    }
+    void SetStr(const TPropInfo& p, TObject* o, std::string_view v) const override {
+        if constexpr (std::is_same_v<V, std::string>) Write(p, o, std::string(v));
+        else if constexpr (std::is_same_v<V, ShortString>)
+            Write(p, o, ShortString(v.substr(0, p.PropType->Data.MaxLength)));
+        else if constexpr (std::is_same_v<V, std::u16string>) Write(p, o, AnsiToWide(v));
+        else TPropAccessor::SetStr(p, o, v);
+    }
+    WideString GetWideStr(const TPropInfo& p, TObject* o) const override {
+        if constexpr (std::is_same_v<V, std::u16string>) return Read(p, o);
+        else if constexpr (IsString<V>) return AnsiToWide(GetStr(p, o));
+        else return TPropAccessor::GetWideStr(p, o);
+    }
+    void SetWideStr(const TPropInfo& p, TObject* o, std::u16string_view v) const override {
+        if constexpr (std::is_same_v<V, std::u16string>) Write(p, o, std::u16string(v));
+        else if constexpr (IsString<V>) SetStr(p, o, WideToAnsi(v));
+        else TPropAccessor::SetWideStr(p, o, v);
+    }
+    Extended GetFloat(const TPropInfo& p, TObject* o) const override {
+        if constexpr (std::is_floating_point_v<V>) return static_cast<Extended>(Read(p, o));
+        else return TPropAccessor::GetFloat(p, o);
+    }
+    void SetFloat(const TPropInfo& p, TObject* o, Extended v) const override {
+        if constexpr (std::is_floating_point_v<V>) Write(p, o, static_cast<V>(v));
+        else TPropAccessor::SetFloat(p, o, v);
+    }
+    TMethod GetMethod(const TPropInfo& p, TObject* o) const override {
+        if constexpr (TIsTEvent<V>::value) return Read(p, o).Method();
+        else return TPropAccessor::GetMethod(p, o);
+    }
+    void SetMethod(const TPropInfo& p, TObject* o, const TMethod& m) const override {
+        if constexpr (TIsTEvent<V>::value) Write(p, o, V::FromMethod(m));
+        else TPropAccessor::SetMethod(p, o, m);
+    }
+    TObject* GetObject(const TPropInfo& p, TObject* o) const override {
+        if constexpr (std::is_pointer_v<V>) return Read(p, o);
+        else return TPropAccessor::GetObject(p, o);
+    }
+    void SetObject(const TPropInfo& p, TObject* o, TObject* v) const override {
+        if constexpr (std::is_pointer_v<V>) {
+            auto* typed = dynamic_cast<V>(v);
+            if (v != nullptr && typed == nullptr)
+                RaisePropertyError(p, "cannot hold an object of class " + std::string(ClassNameOf(v)));
+            Write(p, o, typed);
+        } else {
+            TPropAccessor::SetObject(p, o, v);
+        }
+    }
+
+private:
+    static std::string_view ClassNameOf(TObject* v);
+    G FGet;
+    S FSet;
+};
+
+template <class G>
+struct TGetterTraits;
+template <class C, class R>
+struct TGetterTraits<R C::*> {
+    using Class = C;
+    using Value = Bare<R>;
+};
+template <class C, class R>
+struct TGetterTraits<R (C::*)() const> {
+    using Class = C;
+    using Value = Bare<R>;
+};
+template <class C, class R>
+struct TGetterTraits<R (C::*)() const noexcept> {
+    using Class = C;
+    using Value = Bare<R>;
+};
+
+TClass ClassOfObject(const TObject* o);
+
+} // namespace detail
+
+// ---------------------------------------------------------------------------------------------------
+// The DSL's entries (used inside VCL_PUBLISHED)
+
+namespace dsl {
+
+using Decl = TMetaClass::TMemberDecl;
+
+template <class G, class S>
+Decl Property(std::string_view name, G getter, S setter) {
+    using Traits = detail::TGetterTraits<G>;
+    using C = typename Traits::Class;
+    using V = typename Traits::Value;
+    Decl d;
+    d.Kind = Decl::kProperty;
+    d.Prop.Name = name;
+    if (name.size() > ShortString::MaxLength)
+        throw EPropertyError("Property name " + std::string(name.substr(0, 40)) + "... is longer than 255 characters");
+    d.Prop.PropType = TypeInfoOf<V>();
+    d.Prop.Accessor = std::make_shared<detail::TTypedAccessor<C, V, G, S>>(getter, setter);
+    return d;
+}
+// Read-only property.
+template <class G>
+Decl Property(std::string_view name, G getter) {
+    return Property(name, getter, nullptr);
+}
+// An event published from its field.
+template <class C, class E>
+Decl Event(std::string_view name, E C::*field) {
+    static_assert(TIsTEvent<E>::value, "Event() publishes a field of an event type");
+    return Property(name, field, field);
+}
+// An ancestor's declared property published by this class.
+inline Decl Publish(std::string_view name) {
+    Decl d;
+    d.Kind = Decl::kPublish;
+    d.Prop.Name = name;
+    return d;
+}
+// A published field: a component of a form bound to the member by name.
+template <class C, class T>
+Decl Field(std::string_view name, T* C::*member) {
+    struct TAcc final : TFieldAccessor {
+        T* C::*M;
+        explicit TAcc(T* C::*m) : M(m) {}
+        TObject* Get(TObject* instance) const override { return static_cast<C*>(instance)->*M; }
+        bool Set(TObject* instance, TObject* value) const override {
+            T* typed = dynamic_cast<T*>(value);
+            if (value != nullptr && typed == nullptr) return false;
+            static_cast<C*>(instance)->*M = typed;
+            return true;
+        }
+    };
+    Decl d;
+    d.Kind = Decl::kField;
+    d.FieldRecord.Name = name;
+    d.FieldRecord.FieldClass = T::StaticClass();
+    d.FieldRecord.Accessor = std::make_shared<TAcc>(member);
+    return d;
+}
+// A published method: an event handler that form files bind by name.
+template <class C, class... Args>
+Decl Method(std::string_view name, void (C::*method)(Args...)) {
+    Decl d;
+    d.Kind = Decl::kMethod;
+    d.MethodRecord.Name = name;
+    d.MethodRecord.Signature = TypeInfoOf<TEvent<Args...>>();
+    d.MethodRecord.Prototype = TEvent<Args...>(static_cast<C*>(nullptr), method).Method();
+    return d;
+}
+
+} // namespace dsl
+
+// ---------------------------------------------------------------------------------------------------
+// TObject
+
+class TObject {
+public:
+    TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+    virtual ~TObject() = default;
+
+    static TClass StaticClass();
+    static PTypeInfo StaticClassInfo();
+    virtual TClass ClassType() const;
+
+    // The type record of the run-time class.
+    PTypeInfo ClassInfo() const { return ClassType()->TypeInfo(); }
+    const ShortString& ClassName() const { return ClassType()->ClassName(); }
+    TClass ClassParent() const { return ClassType()->ClassParent(); }
+    bool InheritsFrom(TClass ancestor) const { return ClassType()->InheritsFrom(ancestor); }
+    bool ClassNameIs(std::string_view name) const { return ClassType()->ClassNameIs(name); }
+    // A published method of the run-time class bound to this object (unassigned when there is none).
+    TMethod MethodAddress(std::string_view name);
+    AnsiString MethodName(const TMethod& method) const { return ClassType()->MethodName(method); }
+
+    // Runs before an object is freed through Free() or by its owner (components mark themselves).
+    virtual void BeforeDestruction() {}
+};
+
+// Frees an object after its BeforeDestruction; nil does nothing.
+void Free(TObject* object);
+// Frees the object and sets the reference to nil first, like the platform's FreeAndNil.
+template <class T>
+void FreeAndNil(T*& object) {
+    T* o = object;
+    object = nullptr;
+    Free(o);
+}
+
+namespace detail {
+
+template <class T>
+TObject* Construct(TComponent* owner) {
+    if constexpr (std::is_constructible_v<T, TComponent*>) return new T(owner);
+    else return new T();
+}
+
+template <class T>
+TMetaClass::TFactory FactoryFor() {
+    if constexpr (std::is_abstract_v<T>) return nullptr;
+    else if constexpr (std::is_constructible_v<T, TComponent*> || std::is_default_constructible_v<T>)
+        return &Construct<T>;
+    else return nullptr;
+}
+
+bool IsComponentClass(TClass parent);
+std::string_view UnitFromFile(std::string_view file);
+
+template <class C, class V, class G, class S>
+std::string_view TTypedAccessor<C, V, G, S>::ClassNameOf(TObject* v) {
+    return v->ClassName().View();
+}
+
+} // namespace detail
+
+#define VCL_CLASS(Name, Parent)                                                                            \
+public:                                                                                                    \
+    using inherited = Parent;                                                                              \
+    static ::vcl::TClass StaticClass();                                                                    \
+    static ::vcl::PTypeInfo StaticClassInfo();                                                             \
+    ::vcl::TClass ClassType() const override;                                                              \
+                                                                                                           \
+private:
+
+#define VCL_PUBLISHED(Name, ...)                                                                           \
+    ::vcl::TClass Name::StaticClass() {                                                                    \
+        static const ::vcl::TMetaClass meta(                                                               \
+            #Name, Name::inherited::StaticClass(), ::vcl::detail::FactoryFor<Name>(),                      \
+            std::is_base_of_v<::vcl::TComponent, Name>, ::vcl::detail::UnitFromFile(__FILE__), [] {        \
+                using namespace ::vcl::dsl;                                                                \
+                return std::vector<::vcl::TMetaClass::TMemberDecl>{__VA_ARGS__};                           \
+            }());                                                                                          \
+        return &meta;                                                                                      \
+    }                                                                                                      \
+    ::vcl::PTypeInfo Name::StaticClassInfo() { return StaticClass()->TypeInfo(); }                          \
+    ::vcl::TClass Name::ClassType() const { return StaticClass(); }
+
+// ---------------------------------------------------------------------------------------------------
+// The class registry: the classes that form files may name.
+
+void RegisterClass(TClass cls);
+void RegisterClasses(std::initializer_list<TClass> classes);
+void UnRegisterClass(TClass cls);
+// Case-insensitive; a unit-qualified name (Vcl.Forms.TForm) is found by its last part.
+TClass GetClass(std::string_view name);
+// Like GetClass; raises EClassNotFound "Class TFoo not found".
+TClass FindClass(std::string_view name);
+// Every registered class, for tools.
+std::vector<TClass> RegisteredClasses();
+
+// Registers classes when the unit is loaded: VCL_REGISTER_CLASSES(TTimer, TPanel);
+#define VCL_REGISTER_CLASSES(...)                                                                          \
+    namespace {                                                                                            \
+    [[maybe_unused]] const bool vclClassesRegistered_ = [] {                                               \
+        ::vcl::detail::RegisterAtLoad({VCL_STATIC_CLASSES_(__VA_ARGS__)});                                 \
+        return true;                                                                                       \
+    }();                                                                                                   \
+    }
+
+namespace detail {
+void RegisterAtLoad(std::initializer_list<TClass (*)()> classes);
+}
+
+#define VCL_SC_1(a) &a::StaticClass
+#define VCL_SC_2(a, ...) &a::StaticClass, VCL_SC_1(__VA_ARGS__)
+#define VCL_SC_3(a, ...) &a::StaticClass, VCL_SC_2(__VA_ARGS__)
+#define VCL_SC_4(a, ...) &a::StaticClass, VCL_SC_3(__VA_ARGS__)
+#define VCL_SC_5(a, ...) &a::StaticClass, VCL_SC_4(__VA_ARGS__)
+#define VCL_SC_6(a, ...) &a::StaticClass, VCL_SC_5(__VA_ARGS__)
+#define VCL_SC_7(a, ...) &a::StaticClass, VCL_SC_6(__VA_ARGS__)
+#define VCL_SC_8(a, ...) &a::StaticClass, VCL_SC_7(__VA_ARGS__)
+#define VCL_SC_9(a, ...) &a::StaticClass, VCL_SC_8(__VA_ARGS__)
+#define VCL_SC_10(a, ...) &a::StaticClass, VCL_SC_9(__VA_ARGS__)
+#define VCL_SC_11(a, ...) &a::StaticClass, VCL_SC_10(__VA_ARGS__)
+#define VCL_SC_12(a, ...) &a::StaticClass, VCL_SC_11(__VA_ARGS__)
+#define VCL_SC_13(a, ...) &a::StaticClass, VCL_SC_12(__VA_ARGS__)
+#define VCL_SC_14(a, ...) &a::StaticClass, VCL_SC_13(__VA_ARGS__)
+#define VCL_SC_15(a, ...) &a::StaticClass, VCL_SC_14(__VA_ARGS__)
+#define VCL_SC_16(a, ...) &a::StaticClass, VCL_SC_15(__VA_ARGS__)
+#define VCL_SC_PICK_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, N, ...) N
+#define VCL_STATIC_CLASSES_(...)                                                                           \
+    VCL_SC_PICK_(__VA_ARGS__, VCL_SC_16, VCL_SC_15, VCL_SC_14, VCL_SC_13, VCL_SC_12, VCL_SC_11, VCL_SC_10, \
+                 VCL_SC_9, VCL_SC_8, VCL_SC_7, VCL_SC_6, VCL_SC_5, VCL_SC_4, VCL_SC_3, VCL_SC_2, VCL_SC_1)  \
+    (__VA_ARGS__)
+
+} // namespace vcl
