@@ -6,7 +6,9 @@
 
 namespace vcl {
 
+// clang-format off
 VCL_PUBLISHED(TApplication)
+// clang-format on
 
 namespace {
 std::int64_t SteadyMs() {
@@ -55,7 +57,9 @@ void TApplication::UseSteadyClock() {
     FSteadyOrigin = SteadyMs() - FManualNow;
 }
 
-std::int64_t TApplication::Now() const { return FManualClock ? FManualNow : SteadyMs() - FSteadyOrigin; }
+std::int64_t TApplication::Now() const {
+    return FManualClock ? FManualNow : SteadyMs() - FSteadyOrigin;
+}
 
 void TApplication::AdvanceTime(std::int64_t ms) {
     if (!FManualClock) UseManualClock(Now());
@@ -67,7 +71,9 @@ void TApplication::AdvanceTime(std::int64_t ms) {
     FManualNow = target;
 }
 
-void TApplication::PostMessage(std::function<void()> action) { FScheduler.Post(std::move(action), Now()); }
+void TApplication::PostMessage(std::function<void()> action) {
+    FScheduler.Post(std::move(action), Now());
+}
 
 void TApplication::PostMessageAfter(std::int64_t delayMs, std::function<void()> action) {
     FScheduler.Post(std::move(action), Now() + (delayMs > 0 ? delayMs : 0));
@@ -88,8 +94,10 @@ void TApplication::HandleMessage() {
     if (FTerminated) return;
     if (FManualClock) {
         // Nothing will ever fall due on its own on a manual clock: step to the next entry.
-        if (!FScheduler.Empty()) AdvanceTime(FScheduler.NextDue() - FManualNow);
-        else Terminate();
+        if (!FScheduler.Empty())
+            AdvanceTime(FScheduler.NextDue() - FManualNow);
+        else
+            Terminate();
         return;
     }
     const std::int64_t wait = FScheduler.Empty() ? 10 : FScheduler.NextDue() - Now();
@@ -110,7 +118,9 @@ void TApplication::RunUntil(const std::function<bool()>& done) {
     while (!done() && !FTerminated) HandleMessage();
 }
 
-void TApplication::SetLoopDriver(TLoopDriver* driver) { FDriver = driver ? driver : &HeadlessLoop; }
+void TApplication::SetLoopDriver(TLoopDriver* driver) {
+    FDriver = driver ? driver : &HeadlessLoop;
+}
 
 void TApplication::HandleException(TObject* sender) {
     auto current = std::current_exception();
@@ -118,16 +128,22 @@ void TApplication::HandleException(TObject* sender) {
     try {
         std::rethrow_exception(current);
     } catch (const Exception& e) {
-        if (FOnException) FOnException(sender, e);
-        else ShowException(e);
+        if (FOnException)
+            FOnException(sender, e);
+        else
+            ShowException(e);
     } catch (const std::exception& e) {
         const Exception wrapped(e.what());
-        if (FOnException) FOnException(sender, wrapped);
-        else ShowException(wrapped);
+        if (FOnException)
+            FOnException(sender, wrapped);
+        else
+            ShowException(wrapped);
     } catch (...) {
         const Exception wrapped("An unknown exception was raised");
-        if (FOnException) FOnException(sender, wrapped);
-        else ShowException(wrapped);
+        if (FOnException)
+            FOnException(sender, wrapped);
+        else
+            ShowException(wrapped);
     }
 }
 

@@ -7,7 +7,9 @@ namespace vcl {
 // ---------------------------------------------------------------------------------------------------
 // TPersistent
 
+// clang-format off
 VCL_PUBLISHED(TPersistent)
+// clang-format on
 
 void TPersistent::Assign(TPersistent* source) {
     if (source == nullptr) throw EConvertError("Cannot assign a nil to a " + ClassName().Str());
@@ -22,14 +24,18 @@ void TPersistent::AssignTo(TPersistent* dest) {
 
 void TPersistent::DefineProperties(TFiler&) {}
 
-AnsiString TPersistent::GetNamePath() const { return ClassName().Str(); }
+AnsiString TPersistent::GetNamePath() const {
+    return ClassName().Str();
+}
 
 // ---------------------------------------------------------------------------------------------------
 // TComponent
 
+// clang-format off
 VCL_PUBLISHED(TComponent,
     Property("Name", &TComponent::GetName, &TComponent::SetName).Stored(false),
     Property("Tag",  &TComponent::GetTag,  &TComponent::SetTag).Default(0))
+// clang-format on
 
 namespace {
 // Below this many components an owner finds names by walking its list.
@@ -72,8 +78,10 @@ void TComponent::SetName(const AnsiString& name) {
     if (name == FName) return;
     if (!name.empty() && !IsValidIdent(name))
         throw EComponentError("\"" + name + "\" is not a valid component name");
-    if (FOwner != nullptr) FOwner->ValidateRename(this, FName, name);
-    else ValidateRename(nullptr, FName, name);
+    if (FOwner != nullptr)
+        FOwner->ValidateRename(this, FName, name);
+    else
+        ValidateRename(nullptr, FName, name);
     if (FOwner != nullptr) FOwner->UnindexName(this);
     FName = name;
     if (FOwner != nullptr) FOwner->IndexName(this);
@@ -88,8 +96,10 @@ void TComponent::ValidateRename(TComponent* component, std::string_view curName,
 }
 
 void TComponent::SetDesigning(bool designing, bool setChildren) {
-    if (designing) FState.Include(csDesigning);
-    else FState.Exclude(csDesigning);
+    if (designing)
+        FState.Include(csDesigning);
+    else
+        FState.Exclude(csDesigning);
     if (setChildren)
         for (TComponent* c : FComponents) c->SetDesigning(designing, true);
 }
@@ -165,7 +175,9 @@ void TComponent::Destroying() {
     for (TComponent* c : FComponents) c->Destroying();
 }
 
-void TComponent::BeforeDestruction() { Destroying(); }
+void TComponent::BeforeDestruction() {
+    Destroying();
+}
 
 void TComponent::FreeNotification(TComponent* component) {
     if (component == nullptr || component == this) return;
@@ -185,7 +197,9 @@ void TComponent::RemoveFreeNotification(TComponent* component) {
 
 void TComponent::GetChildren(const std::function<void(TComponent*)>&, TComponent*) {}
 
-void TComponent::Loaded() { FState.Exclude(csLoading); }
+void TComponent::Loaded() {
+    FState.Exclude(csLoading);
+}
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent != nullptr) RemoveFreeNotification(AComponent);

@@ -55,8 +55,12 @@ TMetaClass::TMetaClass(std::string_view name, TClass parent, TFactory factory, b
             place(&p);
             break;
         }
-        case TMemberDecl::kField: FFields.push_back(std::move(m.FieldRecord)); break;
-        case TMemberDecl::kMethod: FMethods.push_back(std::move(m.MethodRecord)); break;
+        case TMemberDecl::kField:
+            FFields.push_back(std::move(m.FieldRecord));
+            break;
+        case TMemberDecl::kMethod:
+            FMethods.push_back(std::move(m.MethodRecord));
+            break;
         }
     }
     if (FPublished.size() > 0xFFFF)
@@ -64,7 +68,8 @@ TMetaClass::TMetaClass(std::string_view name, TClass parent, TFactory factory, b
     // NameIndex is the position in the list; records inherited unchanged keep the ancestor's index,
     // which is the same position because ancestors' properties come first.
     for (std::size_t i = 0; i < FPublished.size(); ++i) {
-        if (FPublished[i]->Declarer == this) const_cast<TPropInfo*>(FPublished[i])->NameIndex = static_cast<Word>(i);
+        if (FPublished[i]->Declarer == this)
+            const_cast<TPropInfo*>(FPublished[i])->NameIndex = static_cast<Word>(i);
     }
     FTypeInfo.Data.PropCount = static_cast<Word>(FPublished.size());
 }
@@ -75,10 +80,13 @@ bool TMetaClass::InheritsFrom(TClass ancestor) const {
     return false;
 }
 
-bool TMetaClass::ClassNameIs(std::string_view name) const { return SameText(FName.View(), name); }
+bool TMetaClass::ClassNameIs(std::string_view name) const {
+    return SameText(FName.View(), name);
+}
 
 TObject* TMetaClass::CreateInstance(TComponent* owner) const {
-    if (FFactory == nullptr) throw EInvalidOperation("Cannot create an instance of abstract class " + FName.Str());
+    if (FFactory == nullptr)
+        throw EInvalidOperation("Cannot create an instance of abstract class " + FName.Str());
     return FFactory(owner);
 }
 
@@ -130,8 +138,12 @@ TClass TObject::StaticClass() {
     static const TMetaClass meta("TObject", nullptr, nullptr, false, "System", {});
     return &meta;
 }
-PTypeInfo TObject::StaticClassInfo() { return StaticClass()->TypeInfo(); }
-TClass TObject::ClassType() const { return StaticClass(); }
+PTypeInfo TObject::StaticClassInfo() {
+    return StaticClass()->TypeInfo();
+}
+TClass TObject::ClassType() const {
+    return StaticClass();
+}
 
 TMethod TObject::MethodAddress(std::string_view name) {
     const TMethodInfo* m = ClassType()->FindMethod(name);
@@ -156,7 +168,9 @@ std::string_view UnitFromFile(std::string_view file) {
     return file.substr(0, dot);
 }
 
-TClass ClassOfObject(const TObject* o) { return o ? o->ClassType() : nullptr; }
+TClass ClassOfObject(const TObject* o) {
+    return o ? o->ClassType() : nullptr;
+}
 
 } // namespace detail
 
@@ -212,7 +226,9 @@ TClass FindClass(std::string_view name) {
     return c;
 }
 
-std::vector<TClass> RegisteredClasses() { return Registry().InOrder; }
+std::vector<TClass> RegisteredClasses() {
+    return Registry().InOrder;
+}
 
 namespace detail {
 void RegisterAtLoad(std::initializer_list<TClass (*)()> classes) {

@@ -27,39 +27,73 @@ private:
 } // namespace
 
 TScheduledEntry::~TScheduledEntry() {
-    if (FScheduler != nullptr && Armed()) FScheduler->Disarm(*this);
+    if (FScheduler != nullptr) FScheduler->Release(*this);
 }
 
-TScheduler::~TScheduler() { Clear(); }
+bool TScheduledEntry::Armed() const {
+    return FScheduler != nullptr && FScheduler->IsArmed(*this);
+}
+
+TScheduler::~TScheduler() {
+    Clear();
+}
 
 void TScheduler::Clear() {
     // Timers are only taken off; messages are ours to free.
-    auto heap = std::move(FHeap);
-    for (TScheduledEntry* e : heap) {
-        e->FHeapIndex = TScheduledEntry::NotArmed;
-        e->FScheduler = nullptr;
-        if (auto* m = dynamic_cast<TPostedMessage*>(e)) delete m;
+    std::vector<TPostedMessage*> messages;
+    for (const TNode& n : FHeap)
+        if (auto* m = dynamic_cast<TPostedMessage*>(FEntries[n.Id])) messages.push_back(m);
+    FHeap.clear();
+    for (auto* e : FEntries)
+        if (e != nullptr) e->FScheduler = nullptr;
+    FEntries.clear();
+    FPosition.clear();
+    FFreeIds.clear();
+    for (auto* m : messages) delete m;
+}
+
+std::uint32_t TScheduler::IdOf(TScheduledEntry& entry) {
+    if (entry.FScheduler == this) return entry.FId;
+    if (entry.FScheduler != nullptr) entry.FScheduler->Release(entry);
+    std::uint32_t id;
+    if (!FFreeIds.empty()) {
+        id = FFreeIds.back();
+        FFreeIds.pop_back();
+        FEntries[id] = &entry;
+        FPosition[id] = NotArmed;
+    } else {
+        id = static_cast<std::uint32_t>(FEntries.size());
+        FEntries.push_back(&entry);
+        FPosition.push_back(NotArmed);
     }
+    entry.FId = id;
+    entry.FScheduler = this;
+    return id;
+}
+
+void TScheduler::Release(TScheduledEntry& entry) {
+    if (entry.FScheduler != this) return;
+    if (IsArmed(entry)) RemoveAt(FPosition[entry.FId]);
+    FEntries[entry.FId] = nullptr;
+    FFreeIds.push_back(entry.FId);
+    entry.FId = TScheduledEntry::NoId;
+    entry.FScheduler = nullptr;
 }
 
 void TScheduler::Arm(TScheduledEntry& entry, std::int64_t due) {
-    if (entry.Armed()) {
-        if (entry.FScheduler == this) RemoveAt(entry.FHeapIndex);
-        else entry.FScheduler->Disarm(entry);
-    }
-    const bool earlier = FHeap.empty() || due < FHeap.front()->FDue;
+    const std::uint32_t id = IdOf(entry);
+    if (FPosition[id] != NotArmed) RemoveAt(FPosition[id]);
+    const bool earlier = FHeap.empty() || due < FHeap.front().Due;
     entry.FDue = due;
-    entry.FSequence = FNextSequence++;
-    entry.FScheduler = this;
-    FHeap.push_back(&entry);
-    entry.FHeapIndex = FHeap.size() - 1;
-    SiftUp(entry.FHeapIndex);
+    FHeap.push_back(TNode{due, FNextSequence++, id});
+    FPosition[id] = static_cast<std::uint32_t>(FHeap.size() - 1);
+    SiftUp(FHeap.size() - 1);
     if (earlier && OnEarlier) OnEarlier();
 }
 
 void TScheduler::Disarm(TScheduledEntry& entry) {
-    if (!entry.Armed() || entry.FScheduler != this) return;
-    RemoveAt(entry.FHeapIndex);
+    if (entry.FScheduler != this || !IsArmed(entry)) return;
+    RemoveAt(FPosition[entry.FId]);
 }
 
 void TScheduler::Post(std::function<void()> action, std::int64_t due) {
@@ -68,26 +102,27 @@ void TScheduler::Post(std::function<void()> action, std::int64_t due) {
 }
 
 bool TScheduler::DispatchOne(std::int64_t now) {
-    if (FHeap.empty() || FHeap.front()->FDue > now) return false;
-    TScheduledEntry* e = FHeap.front();
+    if (FHeap.empty() || FHeap.front().Due > now) return false;
+    TScheduledEntry* e = FEntries[FHeap.front().Id];
     RemoveAt(0);
     e->Fire();
     return true;
 }
 
 void TScheduler::RemoveAt(std::size_t i) {
-    TScheduledEntry* gone = FHeap[i];
-    gone->FHeapIndex = TScheduledEntry::NotArmed;
-    TScheduledEntry* last = FHeap.back();
+    FPosition[FHeap[i].Id] = NotArmed;
+    const TNode last = FHeap.back();
     FHeap.pop_back();
     if (i == FHeap.size()) return;
     Place(i, last);
-    if (i > 0 && Less(last, FHeap[(i - 1) / Arity])) SiftUp(i);
-    else SiftDown(i);
+    if (i > 0 && Less(last, FHeap[(i - 1) / Arity]))
+        SiftUp(i);
+    else
+        SiftDown(i);
 }
 
 void TScheduler::SiftUp(std::size_t i) {
-    TScheduledEntry* e = FHeap[i];
+    const TNode e = FHeap[i];
     while (i > 0) {
         const std::size_t parent = (i - 1) / Arity;
         if (!Less(e, FHeap[parent])) break;
@@ -98,7 +133,7 @@ void TScheduler::SiftUp(std::size_t i) {
 }
 
 void TScheduler::SiftDown(std::size_t i) {
-    TScheduledEntry* e = FHeap[i];
+    const TNode e = FHeap[i];
     const std::size_t n = FHeap.size();
     for (;;) {
         const std::size_t first = i * Arity + 1;

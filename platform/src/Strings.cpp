@@ -4,12 +4,16 @@
 
 namespace vcl {
 
+// clang-format off
 VCL_PUBLISHED(TStrings)
+// clang-format on
+// clang-format off
 VCL_PUBLISHED(TStringList,
     Property("Sorted",     &TStringList::GetSorted,     &TStringList::SetSorted).Default(false),
     Property("Duplicates", &TStringList::GetDuplicates, &TStringList::SetDuplicates).Default(dupAccept),
     Event("OnChange",      &TStringList::FOnChange),
     Event("OnChanging",    &TStringList::FOnChanging))
+// clang-format on
 
 // ---------------------------------------------------------------------------------------------------
 // TStrings
@@ -23,7 +27,9 @@ void TStrings::Put(int index, const AnsiString& s) {
     EndUpdate();
 }
 
-TObject* TStrings::GetObject(int) const { return nullptr; }
+TObject* TStrings::GetObject(int) const {
+    return nullptr;
+}
 void TStrings::PutObject(int, TObject*) {}
 
 int TStrings::Add(const AnsiString& s) {
@@ -147,7 +153,8 @@ void TStrings::SetCommaText(std::string_view text) {
                 item += text[i++];
             }
         } else {
-            while (i < text.size() && text[i] != ',' && static_cast<unsigned char>(text[i]) > ' ') item += text[i++];
+            while (i < text.size() && text[i] != ',' && static_cast<unsigned char>(text[i]) > ' ')
+                item += text[i++];
         }
         Add(item);
         skipBlanks();
@@ -207,10 +214,13 @@ TStringList::TStringList(std::initializer_list<AnsiString> items) {
 
 void TStringList::CheckIndex(int index, bool forInsert) const {
     const int limit = forInsert ? Count() : Count() - 1;
-    if (index < 0 || index > limit) throw EStringListError("List index out of bounds (" + IntToStr(index) + ")");
+    if (index < 0 || index > limit)
+        throw EStringListError("List index out of bounds (" + IntToStr(index) + ")");
 }
 
-AnsiString TStringList::Get(int index) const { return At(index); }
+AnsiString TStringList::Get(int index) const {
+    return At(index);
+}
 
 const AnsiString& TStringList::At(int index) const {
     CheckIndex(index);
@@ -334,8 +344,10 @@ void TStringList::SetCaseSensitive(bool c) {
 }
 
 void TStringList::SetUpdateState(bool updating) {
-    if (updating) Changing();
-    else Changed();
+    if (updating)
+        Changing();
+    else
+        Changed();
 }
 
 void TStringList::Changing() {

@@ -10,7 +10,9 @@ WideString AnsiToWide(std::string_view s) {
     WideString out;
     out.reserve(s.size());
     std::size_t i = 0;
-    auto cont = [&](std::size_t k) { return i + k < s.size() && (static_cast<Byte>(s[i + k]) & 0xC0) == 0x80; };
+    auto cont = [&](std::size_t k) {
+        return i + k < s.size() && (static_cast<Byte>(s[i + k]) & 0xC0) == 0x80;
+    };
     while (i < s.size()) {
         const Byte b = static_cast<Byte>(s[i]);
         char32_t cp = 0;
@@ -71,7 +73,9 @@ AnsiString WideToAnsi(std::u16string_view s) {
     return out;
 }
 
-AnsiString IntToStr(Int64 value) { return std::to_string(value); }
+AnsiString IntToStr(Int64 value) {
+    return std::to_string(value);
+}
 
 AnsiString IntToHex(Int64 value, int digits) {
     static const char* hex = "0123456789ABCDEF";
@@ -155,8 +159,12 @@ Integer StrToIntDef(std::string_view s, Integer def) {
     return TryStrToInt(s, v) ? v : def;
 }
 
-static char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-static char Low(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+static char Up(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+static char Low(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -2,10 +2,12 @@
 
 namespace vcl {
 
+// clang-format off
 VCL_PUBLISHED(TTimer,
     Property("Enabled",  &TTimer::GetEnabled,  &TTimer::SetEnabled).Default(true),
     Property("Interval", &TTimer::GetInterval, &TTimer::SetInterval).Default(1000),
     Event("OnTimer",     &TTimer::FOnTimer))
+// clang-format on
 
 VCL_REGISTER_CLASSES(TTimer)
 
@@ -41,7 +43,9 @@ void TTimer::UpdateTimer() {
         schedule.Disarm(FTick);
 }
 
-void TTimer::Timer() { FOnTimer(this); }
+void TTimer::Timer() {
+    FOnTimer(this);
+}
 
 void TTimer::TTick::Fire() {
     TTimer& timer = FOwner;
@@ -52,8 +56,10 @@ void TTimer::TTick::Fire() {
     try {
         timer.Timer();
     } catch (...) {
-        if (alive) Application->HandleException(&timer);
-        else Application->HandleException(nullptr);
+        if (alive)
+            Application->HandleException(&timer);
+        else
+            Application->HandleException(nullptr);
     }
     if (!alive) {
         if (outer) *outer = false;

@@ -101,10 +101,10 @@ PTypeInfo MakeMethodType(std::string_view name) {
     return MakeTypeInfo(std::move(t));
 }
 
-#define VCL_BUILTIN(Fn, Expr)                                                                              \
-    PTypeInfo Fn() {                                                                                       \
-        static const PTypeInfo info = Expr;                                                                \
-        return info;                                                                                       \
+#define VCL_BUILTIN(Fn, Expr)                                                                                \
+    PTypeInfo Fn() {                                                                                         \
+        static const PTypeInfo info = Expr;                                                                  \
+        return info;                                                                                         \
     }
 VCL_BUILTIN(TypeInfoInteger, MakeIntegerType("Integer", INT32_MIN, INT32_MAX, otSLong))
 VCL_BUILTIN(TypeInfoCardinal, MakeIntegerType("Cardinal", INT32_MIN, INT32_MAX, otULong))
@@ -142,9 +142,10 @@ VCL_BUILTIN(TypeInfoInt64, [] {
 #undef VCL_BUILTIN
 
 const char* TypeKindName(TTypeKind kind) {
-    static const char* names[] = {"tkUnknown", "tkInteger",  "tkChar",    "tkEnumeration", "tkFloat",   "tkString",
-                                  "tkSet",     "tkClass",    "tkMethod",  "tkWChar",       "tkLString", "tkWString",
-                                  "tkVariant", "tkArray",    "tkRecord",  "tkInterface"};
+    static const char* names[] = {"tkUnknown", "tkInteger", "tkChar",    "tkEnumeration",
+                                  "tkFloat",   "tkString",  "tkSet",     "tkClass",
+                                  "tkMethod",  "tkWChar",   "tkLString", "tkWString",
+                                  "tkVariant", "tkArray",   "tkRecord",  "tkInterface"};
     return kind < 16 ? names[kind] : "tkUnknown";
 }
 
@@ -162,18 +163,42 @@ namespace {
 }
 } // namespace
 
-Int64 TPropAccessor::GetOrd(const TPropInfo& p, TObject*) const { WrongKind(p, "an ordinal"); }
-void TPropAccessor::SetOrd(const TPropInfo& p, TObject*, Int64) const { WrongKind(p, "an ordinal"); }
-AnsiString TPropAccessor::GetStr(const TPropInfo& p, TObject*) const { WrongKind(p, "a string"); }
-void TPropAccessor::SetStr(const TPropInfo& p, TObject*, std::string_view) const { WrongKind(p, "a string"); }
-WideString TPropAccessor::GetWideStr(const TPropInfo& p, TObject*) const { WrongKind(p, "a string"); }
-void TPropAccessor::SetWideStr(const TPropInfo& p, TObject*, std::u16string_view) const { WrongKind(p, "a string"); }
-Extended TPropAccessor::GetFloat(const TPropInfo& p, TObject*) const { WrongKind(p, "a float"); }
-void TPropAccessor::SetFloat(const TPropInfo& p, TObject*, Extended) const { WrongKind(p, "a float"); }
-TMethod TPropAccessor::GetMethod(const TPropInfo& p, TObject*) const { WrongKind(p, "an event"); }
-void TPropAccessor::SetMethod(const TPropInfo& p, TObject*, const TMethod&) const { WrongKind(p, "an event"); }
-TObject* TPropAccessor::GetObject(const TPropInfo& p, TObject*) const { WrongKind(p, "a class"); }
-void TPropAccessor::SetObject(const TPropInfo& p, TObject*, TObject*) const { WrongKind(p, "a class"); }
+Int64 TPropAccessor::GetOrd(const TPropInfo& p, TObject*) const {
+    WrongKind(p, "an ordinal");
+}
+void TPropAccessor::SetOrd(const TPropInfo& p, TObject*, Int64) const {
+    WrongKind(p, "an ordinal");
+}
+AnsiString TPropAccessor::GetStr(const TPropInfo& p, TObject*) const {
+    WrongKind(p, "a string");
+}
+void TPropAccessor::SetStr(const TPropInfo& p, TObject*, std::string_view) const {
+    WrongKind(p, "a string");
+}
+WideString TPropAccessor::GetWideStr(const TPropInfo& p, TObject*) const {
+    WrongKind(p, "a string");
+}
+void TPropAccessor::SetWideStr(const TPropInfo& p, TObject*, std::u16string_view) const {
+    WrongKind(p, "a string");
+}
+Extended TPropAccessor::GetFloat(const TPropInfo& p, TObject*) const {
+    WrongKind(p, "a float");
+}
+void TPropAccessor::SetFloat(const TPropInfo& p, TObject*, Extended) const {
+    WrongKind(p, "a float");
+}
+TMethod TPropAccessor::GetMethod(const TPropInfo& p, TObject*) const {
+    WrongKind(p, "an event");
+}
+void TPropAccessor::SetMethod(const TPropInfo& p, TObject*, const TMethod&) const {
+    WrongKind(p, "an event");
+}
+TObject* TPropAccessor::GetObject(const TPropInfo& p, TObject*) const {
+    WrongKind(p, "a class");
+}
+void TPropAccessor::SetObject(const TPropInfo& p, TObject*, TObject*) const {
+    WrongKind(p, "a class");
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Lists and lookups
@@ -186,7 +211,8 @@ int GetPropList(PTypeInfo typeInfo, TTypeKinds filter, PPropList list) {
 }
 
 PPropInfo GetPropInfo(PTypeInfo typeInfo, std::string_view name, TTypeKinds filter) {
-    if (typeInfo == nullptr || typeInfo->Kind != tkClass || typeInfo->Data.ClassType == nullptr) return nullptr;
+    if (typeInfo == nullptr || typeInfo->Kind != tkClass || typeInfo->Data.ClassType == nullptr)
+        return nullptr;
     for (PPropInfo p : typeInfo->Data.ClassType->Properties())
         if (filter.Contains(p->PropType->Kind) && SameText(p->Name.View(), name)) return p;
     return nullptr;
@@ -207,7 +233,8 @@ PPropInfo FindPropInfo(const TObject* instance, std::string_view name) {
 namespace {
 void CheckInstance(TObject* instance, PPropInfo prop) {
     if (prop == nullptr) throw EPropertyError("No property record was given");
-    if (instance == nullptr) throw EPropertyError("Property " + prop->Name.Str() + " was accessed on a nil object");
+    if (instance == nullptr)
+        throw EPropertyError("Property " + prop->Name.Str() + " was accessed on a nil object");
 }
 } // namespace
 
@@ -226,8 +253,9 @@ void SetOrdProp(TObject* instance, PPropInfo prop, Integer value) {
     CheckInstance(instance, prop);
     // Sets and unsigned types take the 32-bit pattern.
     const TOrdType ot = prop->PropType->Data.OrdType;
-    const Int64 v = (prop->PropType->Kind == tkSet || ot == otULong) ? static_cast<Int64>(static_cast<Cardinal>(value))
-                                                                      : static_cast<Int64>(value);
+    const Int64 v = (prop->PropType->Kind == tkSet || ot == otULong)
+                        ? static_cast<Int64>(static_cast<Cardinal>(value))
+                        : static_cast<Int64>(value);
     prop->Accessor->SetOrd(*prop, instance, v);
 }
 AnsiString GetStrProp(TObject* instance, PPropInfo prop) {
@@ -271,20 +299,27 @@ void SetObjectProp(TObject* instance, PPropInfo prop, TObject* value) {
     prop->Accessor->SetObject(*prop, instance, value);
 }
 
-Integer GetOrdProp(TObject* instance, std::string_view name) { return GetOrdProp(instance, FindPropInfo(instance, name)); }
+Integer GetOrdProp(TObject* instance, std::string_view name) {
+    return GetOrdProp(instance, FindPropInfo(instance, name));
+}
 void SetOrdProp(TObject* instance, std::string_view name, Integer value) {
     SetOrdProp(instance, FindPropInfo(instance, name), value);
 }
-AnsiString GetStrProp(TObject* instance, std::string_view name) { return GetStrProp(instance, FindPropInfo(instance, name)); }
+AnsiString GetStrProp(TObject* instance, std::string_view name) {
+    return GetStrProp(instance, FindPropInfo(instance, name));
+}
 void SetStrProp(TObject* instance, std::string_view name, std::string_view value) {
     SetStrProp(instance, FindPropInfo(instance, name), value);
 }
 
 bool IsStoredProp(TObject* instance, PPropInfo prop) {
     switch (prop->Stored) {
-    case TStoredRule::Always: return true;
-    case TStoredRule::Never: return false;
-    case TStoredRule::Method: return prop->StoredThunk(*prop, instance);
+    case TStoredRule::Always:
+        return true;
+    case TStoredRule::Never:
+        return false;
+    case TStoredRule::Method:
+        return prop->StoredThunk(*prop, instance);
     }
     return true;
 }
@@ -299,11 +334,16 @@ bool IsDefaultPropValue(TObject* instance, PPropInfo prop) {
         return prop->Default != NoDefault && GetOrdProp(instance, prop) == prop->Default;
     case tkString:
     case tkLString:
-    case tkWString: return GetStrProp(instance, prop).empty();
-    case tkFloat: return GetFloatProp(instance, prop) == 0;
-    case tkMethod: return !GetMethodProp(instance, prop).Assigned();
-    case tkClass: return GetObjectProp(instance, prop) == nullptr;
-    default: return false;
+    case tkWString:
+        return GetStrProp(instance, prop).empty();
+    case tkFloat:
+        return GetFloatProp(instance, prop) == 0;
+    case tkMethod:
+        return !GetMethodProp(instance, prop).Assigned();
+    case tkClass:
+        return GetObjectProp(instance, prop) == nullptr;
+    default:
+        return false;
     }
 }
 
@@ -327,7 +367,8 @@ Integer GetEnumValue(PTypeInfo typeInfo, std::string_view name) {
     if (typeInfo->Kind != tkEnumeration) return -1;
     const TTypeData& d = typeInfo->Data;
     const auto& names = d.BaseType->Data.NameList;
-    for (Integer v = d.MinValue < 0 ? 0 : d.MinValue; v <= d.MaxValue && static_cast<std::size_t>(v) < names.size(); ++v)
+    for (Integer v = d.MinValue < 0 ? 0 : d.MinValue;
+         v <= d.MaxValue && static_cast<std::size_t>(v) < names.size(); ++v)
         if (SameText(names[static_cast<std::size_t>(v)].View(), name)) return v;
     return -1;
 }

@@ -17,8 +17,8 @@ class TReader;
 class TWriter;
 
 VCL_ENUM(TOperation, opInsert, opRemove)
-VCL_ENUM(TComponentStateFlag, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating,
-         csFixups, csInline, csDesignInstance)
+VCL_ENUM(TComponentStateFlag, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor,
+         csUpdating, csFixups, csInline, csDesignInstance)
 using TComponentState = TSet<TComponentStateFlag>;
 
 // Objects that can be assigned from one another and stored in form files.

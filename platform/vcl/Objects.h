@@ -63,8 +63,8 @@ public:
     AnsiString MethodName(const TMethod& method) const;
 
     struct TMemberDecl;
-    TMetaClass(std::string_view name, TClass parent, TFactory factory, bool isComponent, std::string_view unit,
-               std::vector<TMemberDecl> members);
+    TMetaClass(std::string_view name, TClass parent, TFactory factory, bool isComponent,
+               std::string_view unit, std::vector<TMemberDecl> members);
     TMetaClass(const TMetaClass&) = delete;
     TMetaClass& operator=(const TMetaClass&) = delete;
 
@@ -85,11 +85,11 @@ private:
 // One entry of a VCL_PUBLISHED list.
 struct TMetaClass::TMemberDecl {
     enum TKind { kProperty, kPublish, kField, kMethod } Kind = kProperty;
-    TPropInfo Prop;              // kProperty; for kPublish the overrides (Name, Default, Stored)
-    bool HasDefault = false;     // kPublish: Default was given
-    bool HasStored = false;      // kPublish: Stored was given
-    TFieldInfo FieldRecord;      // kField
-    TMethodInfo MethodRecord;    // kMethod
+    TPropInfo Prop;           // kProperty; for kPublish the overrides (Name, Default, Stored)
+    bool HasDefault = false;  // kPublish: Default was given
+    bool HasStored = false;   // kPublish: Stored was given
+    TFieldInfo FieldRecord;   // kField
+    TMethodInfo MethodRecord; // kMethod
 
     template <class V>
     TMemberDecl&& Default(V value) && {
@@ -138,8 +138,10 @@ struct TMetaClass::TMemberDecl {
 
     template <class V>
     static Int64 ToOrdinal(V v) {
-        if constexpr (TIsTSet<V>::value) return static_cast<Int64>(v.Bits());
-        else return static_cast<Int64>(v);
+        if constexpr (TIsTSet<V>::value)
+            return static_cast<Int64>(v.Bits());
+        else
+            return static_cast<Int64>(v);
     }
 };
 
@@ -154,19 +156,24 @@ using Bare = std::remove_cv_t<std::remove_reference_t<T>>;
 template <class V>
 constexpr bool IsOrdinal = std::is_integral_v<V> || std::is_enum_v<V> || TIsTSet<V>::value;
 template <class V>
-constexpr bool IsString = std::is_same_v<V, std::string> || std::is_same_v<V, ShortString> ||
-                          std::is_same_v<V, std::u16string>;
+constexpr bool IsString =
+    std::is_same_v<V, std::string> || std::is_same_v<V, ShortString> || std::is_same_v<V, std::u16string>;
 
 template <class V>
 Int64 OrdOf(const V& v) {
-    if constexpr (TIsTSet<V>::value) return static_cast<Int64>(v.Bits());
-    else return static_cast<Int64>(v);
+    if constexpr (TIsTSet<V>::value)
+        return static_cast<Int64>(v.Bits());
+    else
+        return static_cast<Int64>(v);
 }
 template <class V>
 V OrdTo(Int64 v) {
-    if constexpr (TIsTSet<V>::value) return V::FromBits(static_cast<Cardinal>(v));
-    else if constexpr (std::is_same_v<V, bool>) return v != 0;
-    else return static_cast<V>(v);
+    if constexpr (TIsTSet<V>::value)
+        return V::FromBits(static_cast<Cardinal>(v));
+    else if constexpr (std::is_same_v<V, bool>)
+        return v != 0;
+    else
+        return static_cast<V>(v);
 }
 
 // G: a pointer to a data member, a pointer to a const member function returning the value, or nullptr_t.
@@ -180,67 +187,100 @@ public:
 
     V Read(const TPropInfo& p, TObject* o) const {
         C* c = static_cast<C*>(o);
-        if constexpr (std::is_same_v<G, std::nullptr_t>) RaisePropertyError(p, "cannot be read");
-        else if constexpr (std::is_member_object_pointer_v<G>) return c->*FGet;
-        else return (c->*FGet)();
+        if constexpr (std::is_same_v<G, std::nullptr_t>)
+            RaisePropertyError(p, "cannot be read");
+        else if constexpr (std::is_member_object_pointer_v<G>)
+            return c->*FGet;
+        else
+            return (c->*FGet)();
     }
     void Write(const TPropInfo& p, TObject* o, V v) const {
         C* c = static_cast<C*>(o);
-        if constexpr (std::is_same_v<S, std::nullptr_t>) RaisePropertyError(p, "is read-only");
-        else if constexpr (std::is_member_object_pointer_v<S>) c->*FSet = std::move(v);
-        else (c->*FSet)(std::move(v));
+        if constexpr (std::is_same_v<S, std::nullptr_t>)
+            RaisePropertyError(p, "is read-only");
+        else if constexpr (std::is_member_object_pointer_v<S>)
+            c->*FSet = std::move(v);
+        else
+            (c->*FSet)(std::move(v));
     }
 
     Int64 GetOrd(const TPropInfo& p, TObject* o) const override {
-        if constexpr (IsOrdinal<V>) return OrdOf(Read(p, o));
-        else return TPropAccessor::GetOrd(p, o);
+        if constexpr (IsOrdinal<V>)
+            return OrdOf(Read(p, o));
+        else
+            return TPropAccessor::GetOrd(p, o);
     }
     void SetOrd(const TPropInfo& p, TObject* o, Int64 v) const override {
-        if constexpr (IsOrdinal<V>) Write(p, o, OrdTo<V>(v));
-        else TPropAccessor::SetOrd(p, o, v);
+        if constexpr (IsOrdinal<V>)
+            Write(p, o, OrdTo<V>(v));
+        else
+            TPropAccessor::SetOrd(p, o, v);
     }
     AnsiString GetStr(const TPropInfo& p, TObject* o) const override {
-        if constexpr (std::is_same_v<V, std::string>) return Read(p, o);
-        else if constexpr (std::is_same_v<V, ShortString>) return Read(p, o).Str();
-        else if constexpr (std::is_same_v<V, std::u16string>) return WideToAnsi(Read(p, o));
-        else return TPropAccessor::GetStr(p, o);
+        if constexpr (std::is_same_v<V, std::string>)
+            return Read(p, o);
+        else if constexpr (std::is_same_v<V, ShortString>)
+            return Read(p, o).Str();
+        else if constexpr (std::is_same_v<V, std::u16string>)
+            return WideToAnsi(Read(p, o));
+        else
+            return TPropAccessor::GetStr(p, o);
     }
     void SetStr(const TPropInfo& p, TObject* o, std::string_view v) const override {
-        if constexpr (std::is_same_v<V, std::string>) Write(p, o, std::string(v));
+        if constexpr (std::is_same_v<V, std::string>)
+            Write(p, o, std::string(v));
         else if constexpr (std::is_same_v<V, ShortString>)
             Write(p, o, ShortString(v.substr(0, p.PropType->Data.MaxLength)));
-        else if constexpr (std::is_same_v<V, std::u16string>) Write(p, o, AnsiToWide(v));
-        else TPropAccessor::SetStr(p, o, v);
+        else if constexpr (std::is_same_v<V, std::u16string>)
+            Write(p, o, AnsiToWide(v));
+        else
+            TPropAccessor::SetStr(p, o, v);
     }
     WideString GetWideStr(const TPropInfo& p, TObject* o) const override {
-        if constexpr (std::is_same_v<V, std::u16string>) return Read(p, o);
-        else if constexpr (IsString<V>) return AnsiToWide(GetStr(p, o));
-        else return TPropAccessor::GetWideStr(p, o);
+        if constexpr (std::is_same_v<V, std::u16string>)
+            return Read(p, o);
+        else if constexpr (IsString<V>)
+            return AnsiToWide(GetStr(p, o));
+        else
+            return TPropAccessor::GetWideStr(p, o);
     }
     void SetWideStr(const TPropInfo& p, TObject* o, std::u16string_view v) const override {
-        if constexpr (std::is_same_v<V, std::u16string>) Write(p, o, std::u16string(v));
-        else if constexpr (IsString<V>) SetStr(p, o, WideToAnsi(v));
-        else TPropAccessor::SetWideStr(p, o, v);
+        if constexpr (std::is_same_v<V, std::u16string>)
+            Write(p, o, std::u16string(v));
+        else if constexpr (IsString<V>)
+            SetStr(p, o, WideToAnsi(v));
+        else
+            TPropAccessor::SetWideStr(p, o, v);
     }
     Extended GetFloat(const TPropInfo& p, TObject* o) const override {
-        if constexpr (std::is_floating_point_v<V>) return static_cast<Extended>(Read(p, o));
-        else return TPropAccessor::GetFloat(p, o);
+        if constexpr (std::is_floating_point_v<V>)
+            return static_cast<Extended>(Read(p, o));
+        else
+            return TPropAccessor::GetFloat(p, o);
     }
     void SetFloat(const TPropInfo& p, TObject* o, Extended v) const override {
-        if constexpr (std::is_floating_point_v<V>) Write(p, o, static_cast<V>(v));
-        else TPropAccessor::SetFloat(p, o, v);
+        if constexpr (std::is_floating_point_v<V>)
+            Write(p, o, static_cast<V>(v));
+        else
+            TPropAccessor::SetFloat(p, o, v);
     }
     TMethod GetMethod(const TPropInfo& p, TObject* o) const override {
-        if constexpr (TIsTEvent<V>::value) return Read(p, o).Method();
-        else return TPropAccessor::GetMethod(p, o);
+        if constexpr (TIsTEvent<V>::value)
+            return Read(p, o).Method();
+        else
+            return TPropAccessor::GetMethod(p, o);
     }
     void SetMethod(const TPropInfo& p, TObject* o, const TMethod& m) const override {
-        if constexpr (TIsTEvent<V>::value) Write(p, o, V::FromMethod(m));
-        else TPropAccessor::SetMethod(p, o, m);
+        if constexpr (TIsTEvent<V>::value)
+            Write(p, o, V::FromMethod(m));
+        else
+            TPropAccessor::SetMethod(p, o, m);
     }
     TObject* GetObject(const TPropInfo& p, TObject* o) const override {
-        if constexpr (std::is_pointer_v<V>) return Read(p, o);
-        else return TPropAccessor::GetObject(p, o);
+        if constexpr (std::is_pointer_v<V>)
+            return Read(p, o);
+        else
+            return TPropAccessor::GetObject(p, o);
     }
     void SetObject(const TPropInfo& p, TObject* o, TObject* v) const override {
         if constexpr (std::is_pointer_v<V>) {
@@ -297,7 +337,8 @@ Decl Property(std::string_view name, G getter, S setter) {
     d.Kind = Decl::kProperty;
     d.Prop.Name = name;
     if (name.size() > ShortString::MaxLength)
-        throw EPropertyError("Property name " + std::string(name.substr(0, 40)) + "... is longer than 255 characters");
+        throw EPropertyError("Property name " + std::string(name.substr(0, 40)) +
+                             "... is longer than 255 characters");
     d.Prop.PropType = TypeInfoOf<V>();
     d.Prop.Accessor = std::make_shared<detail::TTypedAccessor<C, V, G, S>>(getter, setter);
     return d;
@@ -396,16 +437,20 @@ namespace detail {
 
 template <class T>
 TObject* Construct(TComponent* owner) {
-    if constexpr (std::is_constructible_v<T, TComponent*>) return new T(owner);
-    else return new T();
+    if constexpr (std::is_constructible_v<T, TComponent*>)
+        return new T(owner);
+    else
+        return new T();
 }
 
 template <class T>
 TMetaClass::TFactory FactoryFor() {
-    if constexpr (std::is_abstract_v<T>) return nullptr;
+    if constexpr (std::is_abstract_v<T>)
+        return nullptr;
     else if constexpr (std::is_constructible_v<T, TComponent*> || std::is_default_constructible_v<T>)
         return &Construct<T>;
-    else return nullptr;
+    else
+        return nullptr;
 }
 
 bool IsComponentClass(TClass parent);
@@ -418,27 +463,31 @@ std::string_view TTypedAccessor<C, V, G, S>::ClassNameOf(TObject* v) {
 
 } // namespace detail
 
-#define VCL_CLASS(Name, Parent)                                                                            \
-public:                                                                                                    \
-    using inherited = Parent;                                                                              \
-    static ::vcl::TClass StaticClass();                                                                    \
-    static ::vcl::PTypeInfo StaticClassInfo();                                                             \
-    ::vcl::TClass ClassType() const override;                                                              \
-                                                                                                           \
+#define VCL_CLASS(Name, Parent)                                                                              \
+public:                                                                                                      \
+    using inherited = Parent;                                                                                \
+    static ::vcl::TClass StaticClass();                                                                      \
+    static ::vcl::PTypeInfo StaticClassInfo();                                                               \
+    ::vcl::TClass ClassType() const override;                                                                \
+                                                                                                             \
 private:
 
-#define VCL_PUBLISHED(Name, ...)                                                                           \
-    ::vcl::TClass Name::StaticClass() {                                                                    \
-        static const ::vcl::TMetaClass meta(                                                               \
-            #Name, Name::inherited::StaticClass(), ::vcl::detail::FactoryFor<Name>(),                      \
-            std::is_base_of_v<::vcl::TComponent, Name>, ::vcl::detail::UnitFromFile(__FILE__), [] {        \
-                using namespace ::vcl::dsl;                                                                \
-                return std::vector<::vcl::TMetaClass::TMemberDecl>{__VA_ARGS__};                           \
-            }());                                                                                          \
-        return &meta;                                                                                      \
-    }                                                                                                      \
-    ::vcl::PTypeInfo Name::StaticClassInfo() { return StaticClass()->TypeInfo(); }                          \
-    ::vcl::TClass Name::ClassType() const { return StaticClass(); }
+#define VCL_PUBLISHED(Name, ...)                                                                             \
+    ::vcl::TClass Name::StaticClass() {                                                                      \
+        static const ::vcl::TMetaClass meta(                                                                 \
+            #Name, Name::inherited::StaticClass(), ::vcl::detail::FactoryFor<Name>(),                        \
+            std::is_base_of_v<::vcl::TComponent, Name>, ::vcl::detail::UnitFromFile(__FILE__), [] {          \
+                using namespace ::vcl::dsl;                                                                  \
+                return std::vector<::vcl::TMetaClass::TMemberDecl>{__VA_ARGS__};                             \
+            }());                                                                                            \
+        return &meta;                                                                                        \
+    }                                                                                                        \
+    ::vcl::PTypeInfo Name::StaticClassInfo() {                                                               \
+        return StaticClass()->TypeInfo();                                                                    \
+    }                                                                                                        \
+    ::vcl::TClass Name::ClassType() const {                                                                  \
+        return StaticClass();                                                                                \
+    }
 
 // ---------------------------------------------------------------------------------------------------
 // The class registry: the classes that form files may name.
@@ -454,12 +503,12 @@ TClass FindClass(std::string_view name);
 std::vector<TClass> RegisteredClasses();
 
 // Registers classes when the unit is loaded: VCL_REGISTER_CLASSES(TTimer, TPanel);
-#define VCL_REGISTER_CLASSES(...)                                                                          \
-    namespace {                                                                                            \
-    [[maybe_unused]] const bool vclClassesRegistered_ = [] {                                               \
-        ::vcl::detail::RegisterAtLoad({VCL_STATIC_CLASSES_(__VA_ARGS__)});                                 \
-        return true;                                                                                       \
-    }();                                                                                                   \
+#define VCL_REGISTER_CLASSES(...)                                                                            \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool vclClassesRegistered_ = [] {                                                 \
+        ::vcl::detail::RegisterAtLoad({VCL_STATIC_CLASSES_(__VA_ARGS__)});                                   \
+        return true;                                                                                         \
+    }();                                                                                                     \
     }
 
 namespace detail {
@@ -483,9 +532,9 @@ void RegisterAtLoad(std::initializer_list<TClass (*)()> classes);
 #define VCL_SC_15(a, ...) &a::StaticClass, VCL_SC_14(__VA_ARGS__)
 #define VCL_SC_16(a, ...) &a::StaticClass, VCL_SC_15(__VA_ARGS__)
 #define VCL_SC_PICK_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, N, ...) N
-#define VCL_STATIC_CLASSES_(...)                                                                           \
-    VCL_SC_PICK_(__VA_ARGS__, VCL_SC_16, VCL_SC_15, VCL_SC_14, VCL_SC_13, VCL_SC_12, VCL_SC_11, VCL_SC_10, \
-                 VCL_SC_9, VCL_SC_8, VCL_SC_7, VCL_SC_6, VCL_SC_5, VCL_SC_4, VCL_SC_3, VCL_SC_2, VCL_SC_1)  \
+#define VCL_STATIC_CLASSES_(...)                                                                             \
+    VCL_SC_PICK_(__VA_ARGS__, VCL_SC_16, VCL_SC_15, VCL_SC_14, VCL_SC_13, VCL_SC_12, VCL_SC_11, VCL_SC_10,   \
+                 VCL_SC_9, VCL_SC_8, VCL_SC_7, VCL_SC_6, VCL_SC_5, VCL_SC_4, VCL_SC_3, VCL_SC_2, VCL_SC_1)   \
     (__VA_ARGS__)
 
 } // namespace vcl

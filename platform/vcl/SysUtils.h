@@ -22,10 +22,10 @@ private:
     std::string FMessage;
 };
 
-#define VCL_EXCEPTION(Name, Base)                                                                          \
-    class Name : public Base {                                                                             \
-    public:                                                                                                \
-        using Base::Base;                                                                                  \
+#define VCL_EXCEPTION(Name, Base)                                                                            \
+    class Name : public Base {                                                                               \
+    public:                                                                                                  \
+        using Base::Base;                                                                                    \
     }
 
 VCL_EXCEPTION(EConvertError, Exception);

@@ -66,7 +66,9 @@ public:
     }
     constexpr Word Bits() const { return FBits; }
     constexpr bool Contains(TTypeKind k) const { return (FBits >> k) & 1u; }
-    constexpr TTypeKinds operator|(TTypeKinds o) const { return FromBits(static_cast<Word>(FBits | o.FBits)); }
+    constexpr TTypeKinds operator|(TTypeKinds o) const {
+        return FromBits(static_cast<Word>(FBits | o.FBits));
+    }
     constexpr bool operator==(const TTypeKinds&) const = default;
 
 private:
@@ -75,7 +77,8 @@ private:
 
 inline constexpr TTypeKinds tkAny = TTypeKinds::FromBits(0xFFFF);
 inline constexpr TTypeKinds tkMethods{tkMethod};
-inline constexpr TTypeKinds tkProperties = TTypeKinds::FromBits(static_cast<Word>(0xFFFF & ~(1u << tkMethod)));
+inline constexpr TTypeKinds tkProperties =
+    TTypeKinds::FromBits(static_cast<Word>(0xFFFF & ~(1u << tkMethod)));
 inline constexpr TTypeKinds tkStrings{tkString, tkLString, tkWString};
 inline constexpr TTypeKinds tkOrdinals{tkInteger, tkChar, tkEnumeration, tkSet, tkWChar};
 
@@ -124,12 +127,14 @@ struct TTypeInfo {
     TTypeData Data;
 };
 
-inline const TTypeData* GetTypeData(PTypeInfo info) { return &info->Data; }
+inline const TTypeData* GetTypeData(PTypeInfo info) {
+    return &info->Data;
+}
 
 // Type records for the platform's own types. Each is made on first use and lives as long as the program.
 PTypeInfo MakeTypeInfo(TTypeInfo info); // keeps a copy for the rest of the program
-PTypeInfo MakeIntegerType(std::string_view name, Integer minValue, Integer maxValue, TOrdType ordType = otSLong,
-                          std::vector<TIdentMapEntry> idents = {});
+PTypeInfo MakeIntegerType(std::string_view name, Integer minValue, Integer maxValue,
+                          TOrdType ordType = otSLong, std::vector<TIdentMapEntry> idents = {});
 PTypeInfo MakeEnumType(std::string_view name, std::vector<std::string> names);
 PTypeInfo MakeEnumType(std::string_view name, std::string_view commaSeparatedNames);
 PTypeInfo MakeSubrangeType(std::string_view name, PTypeInfo base, Integer minValue, Integer maxValue);
@@ -209,11 +214,11 @@ private:
 template <class E>
 struct TEventTypeName;
 
-#define VCL_EVENT_TYPE(Name, ...)                                                                          \
-    using Name = ::vcl::TEvent<__VA_ARGS__>;                                                               \
-    template <>                                                                                            \
-    struct TEventTypeName<Name> {                                                                          \
-        static constexpr const char* Value = #Name;                                                        \
+#define VCL_EVENT_TYPE(Name, ...)                                                                            \
+    using Name = ::vcl::TEvent<__VA_ARGS__>;                                                                 \
+    template <>                                                                                              \
+    struct TEventTypeName<Name> {                                                                            \
+        static constexpr const char* Value = #Name;                                                          \
     }
 
 VCL_EVENT_TYPE(TNotifyEvent, TObject*);
@@ -291,32 +296,49 @@ PTypeInfo EventTypeFor() {
 template <class T>
 PTypeInfo TypeInfoOf() {
     using U = std::remove_cv_t<T>;
-    if constexpr (std::is_same_v<U, bool>) return TypeInfoBoolean();
-    else if constexpr (std::is_same_v<U, char>) return TypeInfoChar();
-    else if constexpr (std::is_same_v<U, char16_t>) return TypeInfoWideChar();
-    else if constexpr (std::is_same_v<U, std::int32_t>) return TypeInfoInteger();
-    else if constexpr (std::is_same_v<U, std::uint32_t>) return TypeInfoCardinal();
-    else if constexpr (std::is_same_v<U, std::int64_t>) return TypeInfoInt64();
-    else if constexpr (std::is_same_v<U, std::string>) return TypeInfoAnsiString();
-    else if constexpr (std::is_same_v<U, ShortString>) return TypeInfoShortString();
-    else if constexpr (std::is_same_v<U, std::u16string>) return TypeInfoWideString();
-    else if constexpr (std::is_same_v<U, float>) return TypeInfoSingle();
-    else if constexpr (std::is_same_v<U, double>) return TypeInfoDouble();
-    else if constexpr (std::is_same_v<U, long double>) return TypeInfoExtended();
-    else if constexpr (std::is_enum_v<U>) return VclTypeInfo(static_cast<U*>(nullptr));
-    else if constexpr (TIsTSet<U>::value) return detail::SetTypeFor<typename TIsTSet<U>::Element>();
-    else if constexpr (TIsTEvent<U>::value) return detail::EventTypeFor<U>();
-    else if constexpr (std::is_pointer_v<U>) return std::remove_pointer_t<U>::StaticClassInfo();
-    else static_assert(sizeof(U) == 0, "no type information for this C++ type");
+    if constexpr (std::is_same_v<U, bool>)
+        return TypeInfoBoolean();
+    else if constexpr (std::is_same_v<U, char>)
+        return TypeInfoChar();
+    else if constexpr (std::is_same_v<U, char16_t>)
+        return TypeInfoWideChar();
+    else if constexpr (std::is_same_v<U, std::int32_t>)
+        return TypeInfoInteger();
+    else if constexpr (std::is_same_v<U, std::uint32_t>)
+        return TypeInfoCardinal();
+    else if constexpr (std::is_same_v<U, std::int64_t>)
+        return TypeInfoInt64();
+    else if constexpr (std::is_same_v<U, std::string>)
+        return TypeInfoAnsiString();
+    else if constexpr (std::is_same_v<U, ShortString>)
+        return TypeInfoShortString();
+    else if constexpr (std::is_same_v<U, std::u16string>)
+        return TypeInfoWideString();
+    else if constexpr (std::is_same_v<U, float>)
+        return TypeInfoSingle();
+    else if constexpr (std::is_same_v<U, double>)
+        return TypeInfoDouble();
+    else if constexpr (std::is_same_v<U, long double>)
+        return TypeInfoExtended();
+    else if constexpr (std::is_enum_v<U>)
+        return VclTypeInfo(static_cast<U*>(nullptr));
+    else if constexpr (TIsTSet<U>::value)
+        return detail::SetTypeFor<typename TIsTSet<U>::Element>();
+    else if constexpr (TIsTEvent<U>::value)
+        return detail::EventTypeFor<U>();
+    else if constexpr (std::is_pointer_v<U>)
+        return std::remove_pointer_t<U>::StaticClassInfo();
+    else
+        static_assert(sizeof(U) == 0, "no type information for this C++ type");
 }
 
 // Declares an unscoped enumeration together with its type record, the element names taken from the
 // enumerators: VCL_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient);
-#define VCL_ENUM(Name, ...)                                                                                \
-    enum Name : int { __VA_ARGS__ };                                                                       \
-    inline ::vcl::PTypeInfo VclTypeInfo(Name*) {                                                           \
-        static const ::vcl::PTypeInfo info = ::vcl::MakeEnumType(#Name, #__VA_ARGS__);                     \
-        return info;                                                                                       \
+#define VCL_ENUM(Name, ...)                                                                                  \
+    enum Name : int { __VA_ARGS__ };                                                                         \
+    inline ::vcl::PTypeInfo VclTypeInfo(Name*) {                                                             \
+        static const ::vcl::PTypeInfo info = ::vcl::MakeEnumType(#Name, #__VA_ARGS__);                       \
+        return info;                                                                                         \
     }
 
 // ---------------------------------------------------------------------------------------------------
@@ -378,7 +400,8 @@ class TFieldAccessor {
 public:
     virtual ~TFieldAccessor() = default;
     virtual TObject* Get(TObject* instance) const = 0;
-    virtual bool Set(TObject* instance, TObject* value) const = 0; // false when the value's class does not fit
+    virtual bool Set(TObject* instance,
+                     TObject* value) const = 0; // false when the value's class does not fit
 };
 struct TFieldInfo {
     ShortString Name;

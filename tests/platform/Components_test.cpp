@@ -25,7 +25,9 @@ public:
     std::vector<std::string>* FLog = nullptr;
     TComponent* FWatched = nullptr;
 };
+// clang-format off
 VCL_PUBLISHED(TWatcher)
+// clang-format on
 
 TWatcher* Make(TComponent* owner, const char* name, std::vector<std::string>& log) {
     auto* w = new TWatcher(owner);
@@ -42,7 +44,8 @@ TEST(Components, OwnerFreesWhatItOwnsWithoutNoticesAmongThem) {
     log.clear();
     Free(owner);
     // Everything was marked before anything was freed; no notices went between A and B.
-    EXPECT_EQ(log, (std::vector<std::string>{"Owner freed destroying", "B freed destroying", "A freed destroying"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"Owner freed destroying", "B freed destroying",
+                                             "A freed destroying"}));
 }
 
 TEST(Components, FreeingOneSendsRemovalToOwnerAndSiblings) {

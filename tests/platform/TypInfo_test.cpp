@@ -44,6 +44,7 @@ public:
     void Ping(TObject*) { ++FPings; }
 };
 
+// clang-format off
 VCL_PUBLISHED(TSample,
     Property("Count",   &TSample::GetCount, &TSample::SetCount).Default(7).Stored(&TSample::IsCountStored),
     Property("Active",  &TSample::FActive,  &TSample::FActive).Default(false),
@@ -60,6 +61,7 @@ VCL_PUBLISHED(TSample,
     Property("Constant", &TSample::GetCount).Stored(false),
     Event("OnPing",     &TSample::FOnPing),
     Method("Ping",      &TSample::Ping))
+// clang-format on
 
 // A descendant adds a property and publishes its ancestor's hidden one with a new default.
 class TDerived : public TSample {
@@ -69,10 +71,12 @@ public:
     AnsiString FExtra;
 };
 
+// clang-format off
 VCL_PUBLISHED(TDerived,
     Property("Extra", &TDerived::FExtra, &TDerived::FExtra),
     Publish("Hidden").Default(3),
     Publish("Count").Default(8))
+// clang-format on
 
 std::vector<std::string> Names(PTypeInfo t, TTypeKinds filter) {
     const int n = GetPropList(t, filter, nullptr);
@@ -96,8 +100,8 @@ TEST(TypInfo, PropListFiltersCountAndOrder) {
     PTypeInfo t = TSample::StaticClassInfo();
     // Name and Tag come from TComponent, first.
     EXPECT_EQ(Names(t, tkProperties),
-              (std::vector<std::string>{"Name", "Tag", "Count", "Active", "Shade", "Cold", "Shades", "Caption", "Short",
-                                        "Wide", "Letter", "Ratio", "Buddy", "Constant"}));
+              (std::vector<std::string>{"Name", "Tag", "Count", "Active", "Shade", "Cold", "Shades",
+                                        "Caption", "Short", "Wide", "Letter", "Ratio", "Buddy", "Constant"}));
     EXPECT_EQ(Names(t, TTypeKinds{tkString, tkLString, tkWString}),
               (std::vector<std::string>{"Name", "Caption", "Short", "Wide"}));
     EXPECT_EQ(Names(t, TTypeKinds{tkEnumeration}), (std::vector<std::string>{"Active", "Shade", "Cold"}));
@@ -174,13 +178,16 @@ TEST(TypInfo, WrongKindsAndMissingAccessorsRaiseNamingTheProperty) {
         }
         return std::string("no exception");
     };
-    EXPECT_NE(message([&] { GetOrdProp(&s, GetPropInfo(&s, "Caption")); }).find("Caption"), std::string::npos);
+    EXPECT_NE(message([&] { GetOrdProp(&s, GetPropInfo(&s, "Caption")); }).find("Caption"),
+              std::string::npos);
     EXPECT_NE(message([&] { GetStrProp(&s, GetPropInfo(&s, "Count")); }).find("Count"), std::string::npos);
-    EXPECT_NE(message([&] { SetOrdProp(&s, GetPropInfo(&s, "Constant"), 1); }).find("read-only"), std::string::npos);
+    EXPECT_NE(message([&] { SetOrdProp(&s, GetPropInfo(&s, "Constant"), 1); }).find("read-only"),
+              std::string::npos);
     EXPECT_NE(message([&] { GetOrdProp(&s, "Nope"); }).find("Nope"), std::string::npos);
     TStringList notAComponent;
-    EXPECT_NE(message([&] { SetObjectProp(&s, GetPropInfo(&s, "Buddy"), &notAComponent); }).find("TStringList"),
-              std::string::npos);
+    EXPECT_NE(
+        message([&] { SetObjectProp(&s, GetPropInfo(&s, "Buddy"), &notAComponent); }).find("TStringList"),
+        std::string::npos);
 }
 
 TEST(TypInfo, EnumerationSubrangeAndBooleanTypeData) {
