@@ -1,0 +1,38 @@
+#include "package/VemlaControls.h"
+
+namespace vemla {
+
+namespace {
+
+std::string ModuleSource() {
+    return "module " + std::string(PackageName);
+}
+
+// Any object of this module will do to find the module that holds it.
+const char ModuleAnchor = 0;
+
+} // namespace
+
+vcl::HMODULE PackageModule() {
+    // The module that holds this code registered its resources when it was loaded, before any of its
+    // code could run; asking by address rather than by name finds it even beside a namesake.
+    vcl::HMODULE module = vcl::FindHInstance(&ModuleAnchor);
+    if (!module) throw vcl::EPackageError("The module " + std::string(PackageName) + " is not registered");
+    return module;
+}
+
+vcl::AnsiString PackageDescription() {
+    return vcl::DecodeWideStringData(vcl::FindResource(PackageModule(), vcl::RT_RCDATA, "DESCRIPTION"),
+                                     ModuleSource());
+}
+
+vcl::TPackageInfo PackageInfo() {
+    return vcl::DecodePackageInfo(vcl::FindResource(PackageModule(), vcl::RT_RCDATA, "PACKAGEINFO"),
+                                  ModuleSource());
+}
+
+vcl::TVersionInfo PackageVersion() {
+    return vcl::DecodeVersionInfo(vcl::FindResource(PackageModule(), vcl::RT_VERSION, 1), ModuleSource());
+}
+
+} // namespace vemla
