@@ -59,6 +59,8 @@ public:
     PPropInfo FindDeclared(std::string_view name) const;
     const TFieldInfo* FindField(std::string_view name) const;   // case-insensitive, ancestors too
     const TMethodInfo* FindMethod(std::string_view name) const; // case-insensitive, ancestors too
+    // The published methods that this class declares itself (not its ancestors'), in declaration order.
+    const std::vector<TMethodInfo>& DeclaredMethods() const { return FMethods; }
     // The published name of a method bound to an instance of this class ("" when it is none of them).
     AnsiString MethodName(const TMethod& method) const;
 
@@ -163,6 +165,8 @@ template <class V>
 Int64 OrdOf(const V& v) {
     if constexpr (TIsTSet<V>::value)
         return static_cast<Int64>(v.Bits());
+    else if constexpr (std::is_same_v<V, char>) // a character's ordinal is its code, 0..255
+        return static_cast<Int64>(static_cast<unsigned char>(v));
     else
         return static_cast<Int64>(v);
 }

@@ -146,6 +146,8 @@ TEST(TypInfo, OrdinalStringFloatObjectAndMethodAccess) {
     SetOrdProp(&s, "Shades", 1 << shMagenta);
     EXPECT_TRUE(s.FShades.Contains(shMagenta));
     EXPECT_EQ(GetOrdProp(&s, "Letter"), 'x');
+    SetOrdProp(&s, "Letter", 0xE9); // a code above 127 reads back as itself, not negative
+    EXPECT_EQ(GetOrdProp(&s, "Letter"), 0xE9);
 
     for (const char* name : {"Caption", "Short", "Wide"}) {
         SetStrProp(&s, name, "h\xc3\xa9llo");
