@@ -2,7 +2,7 @@
 # Installs the Debian packages that the build, the tests and the demo need, where they are missing.
 set -euo pipefail
 need=(cmake ninja-build g++ clang libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format
-      qt6-base-dev libgl-dev xvfb binutils-mingw-w64-x86-64 imagemagick file)
+      qt6-base-dev libgl-dev xvfb binutils-mingw-w64-x86-64 imagemagick file libclang-rt-14-dev)
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

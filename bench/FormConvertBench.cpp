@@ -1,0 +1,147 @@
+// Form-file conversion. Printed: text -> binary and binary -> text throughput on a generated form of
+// 10,000 components (each with an integer, a string, a Boolean, an enumeration, a set and a reference
+// to an earlier component) and on the text forms of the corpus, in MB of text per second, as ratios
+// to the target of 100 MB/s and to a plain scan over the same bytes measured in the same run.
+#include "BenchRatio.h"
+
+#include <vcl/Streaming.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vcl;
+
+constexpr double TargetMBps = 100;
+
+std::string GeneratedForm() {
+    static const char* const aligns[] = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
+    static const char* const anchors[] = {"[akLeft, akTop]", "[akLeft, akTop, akRight]", "[]",
+                                          "[akLeft, akTop, akRight, akBottom]"};
+    std::string s = "object BenchForm: TBenchForm\n  Caption = 'Form-file conversion benchmark'\n";
+    for (int i = 1; i <= 10000; ++i) {
+        const std::string n = std::to_string(i);
+        s += "  object Component" + n + ": TBenchComponent\n";
+        s += "    Tag = " + std::to_string((i * 7919) % 100000 - 50000) + "\n";
+        s += "    Caption = 'Component " + n + " of the benchmark form'\n";
+        s += std::string("    Enabled = ") + (i % 3 != 0 ? "True" : "False") + "\n";
+        s += std::string("    Align = ") + aligns[i % 6] + "\n";
+        s += std::string("    Anchors = ") + anchors[i % 4] + "\n";
+        s += "    Link = " + (i == 1 ? std::string("BenchForm") : "Component" + std::to_string(i / 2)) + "\n";
+        s += "  end\n";
+    }
+    return s + "end\n";
+}
+
+// The text forms of the corpus, as they are (the corpus test checks that every one converts).
+std::vector<std::string> CorpusForms() {
+    std::vector<std::string> forms;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(VEMLA_CORPUS_DIR, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const auto ext = it->path().extension();
+        if (!it->is_regular_file() || ext == ".tsv" || ext == ".md") continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::ostringstream data;
+        data << in.rdbuf();
+        const std::string s = data.str();
+        if (TestStreamFormat(s) != sofBinary) forms.push_back(s);
+    }
+    return forms;
+}
+
+const std::string& Form() {
+    static const std::string form = GeneratedForm();
+    return form;
+}
+const RawByteString& FormBinary() {
+    static const RawByteString binary = ObjectTextToBinary(Form());
+    return binary;
+}
+const std::vector<std::string>& Corpus() {
+    static const std::vector<std::string> corpus = CorpusForms();
+    return corpus;
+}
+std::size_t CorpusBytes() {
+    std::size_t n = 0;
+    for (const auto& f : Corpus()) n += f.size();
+    return n;
+}
+
+// The floor of any conversion: one pass over the bytes that looks at each of them.
+void Scan(benchmark::State& state) {
+    const std::string& text = Form();
+    for (auto _ : state) {
+        std::size_t lines = std::count(text.begin(), text.end(), '\n');
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void TextToBinary(benchmark::State& state) {
+    const std::string& text = Form();
+    for (auto _ : state) {
+        RawByteString b = ObjectTextToBinary(text);
+        benchmark::DoNotOptimize(b.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BinaryToText(benchmark::State& state) {
+    const RawByteString& binary = FormBinary();
+    for (auto _ : state) {
+        AnsiString t = ObjectBinaryToText(binary);
+        benchmark::DoNotOptimize(t.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Form().size()));
+}
+
+void CorpusTextToBinary(benchmark::State& state) {
+    for (auto _ : state)
+        for (const auto& f : Corpus()) {
+            RawByteString b = ObjectTextToBinary(f);
+            benchmark::DoNotOptimize(b.data());
+        }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * CorpusBytes()));
+}
+
+BENCHMARK(Scan);
+BENCHMARK(TextToBinary);
+BENCHMARK(BinaryToText);
+BENCHMARK(CorpusTextToBinary);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    vemla_bench::TRecordingReporter r;
+    if (int rc = vemla_bench::RunAll(argc, argv, r)) return rc;
+    auto mbps = [&](const char* name, std::size_t bytes) {
+        const double ns = r.Ns(name);
+        return ns > 0 ? static_cast<double>(bytes) / ns * 1e3 : 0.0; // bytes per ns = GB/s; * 1e3 = MB/s
+    };
+    const double scan = mbps("Scan", Form().size());
+    const double toBinary = mbps("TextToBinary", Form().size());
+    const double toText = mbps("BinaryToText", Form().size());
+    const double corpus = mbps("CorpusTextToBinary", CorpusBytes());
+    if (scan == 0 || toBinary == 0 || toText == 0) return 0; // filtered out
+    std::printf("\nGenerated form: 10,000 components, %.2f MB of text, %.2f MB of binary\n",
+                Form().size() / 1e6, FormBinary().size() / 1e6);
+    std::printf(
+        "  text -> binary %7.1f MB/s = %5.2fx the target of %.0f MB/s, %.3fx a plain scan (%.0f MB/s)\n",
+        toBinary, toBinary / TargetMBps, TargetMBps, toBinary / scan, scan);
+    std::printf(
+        "  binary -> text %7.1f MB/s of text written (%.1f MB/s of binary read) = %5.2fx the target\n",
+        toText, toText * static_cast<double>(FormBinary().size()) / static_cast<double>(Form().size()),
+        toText / TargetMBps);
+    if (corpus > 0) {
+        std::printf("Corpus: %zu text forms, %.2f MB: text -> binary %.1f MB/s = %.2fx the target\n",
+                    Corpus().size(), CorpusBytes() / 1e6, corpus, corpus / TargetMBps);
+    }
+    return 0;
+}

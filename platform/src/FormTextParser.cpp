@@ -1,0 +1,605 @@
+// The reader of the text form format: a lexer over the bytes of the file and a recursive-descent
+// parser that writes the TPF0 stream as it goes, without building a tree.
+//
+// Speed matters here (forms are read at every start of a program that stores them as text), so the
+// lexer works on pointers into the text, tokens are views, and the line and column of a fault are
+// counted only when there is one.
+#include <vcl/Streaming.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "FormBinaryFloat.h"
+#include "FormTextSyntax.h"
+
+namespace vcl {
+
+namespace {
+
+using formtext::IsIdentChar;
+using formtext::IsIdentStart;
+
+enum class TToken : Byte { Eof, Symbol, Integer, Float, String, Char };
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsHexDigit(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+int HexValue(char c) {
+    return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+bool IsBlank(char c) {
+    return c != '\0' && static_cast<unsigned char>(c) <= ' ';
+}
+
+class TFormTextParser {
+public:
+    TFormTextParser(std::string_view text, const AnsiString& fileName, TValueWriter& writer)
+        : FBegin(text.data()), FEnd(text.data() + text.size()), FCur(FBegin), FFileName(fileName),
+          FWriter(writer) {
+        if (text.starts_with("\xEF\xBB\xBF")) FBegin = FCur = FCur + 3;
+    }
+
+    void Convert() {
+        FWriter.WriteSignature();
+        NextToken();
+        ParseObject();
+        if (FToken != TToken::Eof) Expected("the end of the file after the root object");
+    }
+
+private:
+    // ---- errors ------------------------------------------------------------------------------------
+
+    // Line and column of a position: lines end at LF, CRLF or CR; columns count characters of UTF-8
+    // text (continuation bytes do not count).
+    void LineColumn(const char* at, int& line, int& column) const {
+        line = 1;
+        column = 1;
+        for (const char* p = FBegin; p < at && p < FEnd; ++p) {
+            if (*p == '\n' || (*p == '\r' && (p + 1 >= FEnd || p[1] != '\n'))) {
+                ++line;
+                column = 1;
+            } else if (*p != '\r' && (static_cast<unsigned char>(*p) & 0xC0) != 0x80) {
+                ++column;
+            }
+        }
+    }
+
+    std::string LineOf(const char* at) const {
+        int line = 0, column = 0;
+        LineColumn(at, line, column);
+        return std::to_string(line);
+    }
+
+    [[noreturn]] void ErrorAt(const char* at, const std::string& message) const {
+        int line = 0, column = 0;
+        LineColumn(at, line, column);
+        throw EParserError(message, FFileName, line, column);
+    }
+
+    std::string Describe() const {
+        switch (FToken) {
+        case TToken::Eof:
+            return "the end of the file";
+        case TToken::String:
+            return "a string";
+        case TToken::Integer:
+        case TToken::Float:
+            return "the number " + Shortened(TokenText());
+        case TToken::Symbol:
+            return "'" + Shortened(TokenText()) + "'";
+        case TToken::Char:
+            break;
+        }
+        const auto b = static_cast<unsigned char>(*FTokStart);
+        if (b < 32 || b == 127) return "the character #" + std::to_string(b);
+        return "'" + std::string(1, *FTokStart) + "'";
+    }
+
+    static std::string Shortened(std::string_view s) {
+        return s.size() <= 40 ? std::string(s) : std::string(s.substr(0, 40)) + "...";
+    }
+
+    [[noreturn]] void Expected(const std::string& what) const {
+        ErrorAt(FTokStart, "expected " + what + ", found " + Describe());
+    }
+
+    // ---- lexer -------------------------------------------------------------------------------------
+
+    std::string_view TokenText() const { return {FTokStart, static_cast<std::size_t>(FTokEnd - FTokStart)}; }
+
+    bool IsChar(char c) const { return FToken == TToken::Char && *FTokStart == c; }
+    bool IsSymbol(std::string_view keyword) const {
+        return FToken == TToken::Symbol && SameText(TokenText(), keyword);
+    }
+
+    void NextToken() {
+        const char* p = FCur;
+        while (p < FEnd && IsBlank(*p)) ++p;
+        FTokStart = p;
+        if (p >= FEnd) {
+            FToken = TToken::Eof;
+            FTokEnd = FCur = p;
+            return;
+        }
+        const char c = *p;
+        if (IsIdentStart(c)) {
+            ++p;
+            for (;;) {
+                while (p < FEnd && IsIdentChar(*p)) ++p;
+                if (p + 1 < FEnd && *p == '.' && IsIdentStart(p[1])) {
+                    p += 2;
+                    continue;
+                }
+                break;
+            }
+            FToken = TToken::Symbol;
+        } else if (IsDigit(c) || c == '$' || (c == '-' && p + 1 < FEnd && (IsDigit(p[1]) || p[1] == '$'))) {
+            p = LexNumber(p);
+        } else if (c == '\'' || c == '#') {
+            FToken = TToken::String; // ParseString reads it from FTokStart
+            ++p;
+        } else {
+            if (c == '\0') ErrorAt(p, "unexpected character #0");
+            FToken = TToken::Char;
+            ++p;
+        }
+        FTokEnd = FCur = p;
+    }
+
+    const char* LexNumber(const char* p) {
+        const char* start = p;
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        FIntOverflow = false;
+        if (*p == '$') {
+            ++p;
+            const char* digits = p;
+            std::uint64_t v = 0;
+            while (p < FEnd && IsHexDigit(*p)) {
+                if ((v >> 60) != 0) FIntOverflow = true;
+                v = (v << 4) | static_cast<std::uint64_t>(HexValue(*p));
+                ++p;
+            }
+            if (p == digits) ErrorAt(start, "expected hexadecimal digits after '$'");
+            // hex fills all 64 bits ($FFFFFFFFFFFFFFFF is -1)
+            FInt = static_cast<Int64>(negative ? 0 - v : v);
+            FToken = TToken::Integer;
+        } else {
+            std::uint64_t v = 0;
+            while (p < FEnd && IsDigit(*p)) {
+                const auto d = static_cast<std::uint64_t>(*p - '0');
+                if (v > (UINT64_MAX - d) / 10) FIntOverflow = true;
+                v = v * 10 + d;
+                ++p;
+            }
+            FToken = TToken::Integer;
+            if (p < FEnd && *p == '.') {
+                ++p;
+                while (p < FEnd && IsDigit(*p)) ++p;
+                FToken = TToken::Float;
+            }
+            if (p < FEnd && (*p == 'e' || *p == 'E')) {
+                const char* q = p + 1;
+                if (q < FEnd && (*q == '+' || *q == '-')) ++q;
+                if (q < FEnd && IsDigit(*q)) {
+                    while (q < FEnd && IsDigit(*q)) ++q;
+                    p = q;
+                    FToken = TToken::Float;
+                }
+            }
+            FFloatEnd = p;
+            FFloatKind = 0;
+            if (p < FEnd && std::strchr("sScCdD", *p) != nullptr && *p != '\0') {
+                FFloatKind = static_cast<char>(*p | 0x20);
+                FToken = TToken::Float;
+                ++p;
+            }
+            if (FToken == TToken::Integer) {
+                const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : (std::uint64_t(1) << 63) - 1;
+                if (v > limit) FIntOverflow = true;
+                FInt = negative ? static_cast<Int64>(0 - v) : static_cast<Int64>(v);
+            }
+        }
+        if (p < FEnd && (IsIdentChar(*p) || *p == '.' || *p == '$'))
+            ErrorAt(start, "invalid number '" +
+                               Shortened(std::string_view(start, static_cast<std::size_t>(p + 1 - start))) +
+                               "'");
+        return p;
+    }
+
+    // ---- objects -----------------------------------------------------------------------------------
+
+    void Enter(const char* what) {
+        if (++FDepth > MaxFormNestingDepth) {
+            ErrorAt(FTokStart, std::string(what) + " nest deeper than " +
+                                   std::to_string(MaxFormNestingDepth) + " levels");
+        }
+    }
+
+    std::string_view ShortName(const char* what) const {
+        if (FTokEnd - FTokStart > 255)
+            ErrorAt(FTokStart,
+                    std::string(what) + " '" + Shortened(TokenText()) + "' is longer than 255 bytes");
+        return TokenText();
+    }
+
+    void ParseObject() {
+        Enter("objects");
+        const char* opened = FTokStart;
+        TObjectHeader h;
+        if (IsSymbol("object")) {
+            h.Flags = 0;
+        } else if (IsSymbol("inherited")) {
+            h.Flags = ffInherited;
+        } else if (IsSymbol("inline")) {
+            h.Flags = ffInline;
+        } else {
+            Expected("'object', 'inherited' or 'inline'");
+        }
+        const std::string keyword(TokenText());
+        NextToken();
+        if (FToken != TToken::Symbol) Expected("an object name or a class name after '" + keyword + "'");
+        std::string_view first = ShortName("the name");
+        NextToken();
+        if (IsChar(':')) {
+            NextToken();
+            if (FToken != TToken::Symbol) Expected("a class name after ':'");
+            h.ObjectName = first;
+            h.ClassName = TokenText();
+            NextToken();
+        } else {
+            h.ClassName = first;
+        }
+        if (h.ClassName.size() >= 0xF0) {
+            ErrorAt(opened, "the class name '" + Shortened(h.ClassName) + "' is longer than 239 bytes");
+        }
+        if (IsChar('[')) {
+            NextToken();
+            if (FToken != TToken::Integer || FIntOverflow || FInt < INT32_MIN || FInt > INT32_MAX)
+                Expected("the position of the object (an integer) after '['");
+            h.ChildPos = static_cast<Integer>(FInt);
+            h.Flags |= ffChildPos;
+            NextToken();
+            if (!IsChar(']')) Expected("']' after the position of the object");
+            NextToken();
+        }
+        const std::string_view name = h.ObjectName.empty() ? h.ClassName : h.ObjectName;
+        FWriter.WriteObjectHeader(h);
+
+        while (FToken == TToken::Symbol && !formtext::IsObjectKeyword(TokenText())) ParseProperty();
+        FWriter.WriteListEnd();
+        while (IsSymbol("object") || IsSymbol("inherited") || IsSymbol("inline")) ParseObject();
+        if (!IsSymbol("end")) {
+            if (FToken == TToken::Symbol) {
+                Expected("'object', 'inherited', 'inline' or 'end' (the properties of '" + Shortened(name) +
+                         "' must come before its child objects)");
+            }
+            Expected("a property, a child object or 'end' of '" + Shortened(name) + "' (opened at line " +
+                     LineOf(opened) + ")");
+        }
+        FWriter.WriteListEnd();
+        NextToken();
+        --FDepth;
+    }
+
+    void ParseProperty() {
+        const std::string_view name = ShortName("the property name");
+        FWriter.WriteStr(name);
+        NextToken();
+        if (!IsChar('=')) Expected("'=' after property name '" + Shortened(name) + "'");
+        NextToken();
+        ParseValue(false, name);
+    }
+
+    // ---- values ------------------------------------------------------------------------------------
+
+    void ParseValue(bool inList, std::string_view property) {
+        switch (FToken) {
+        case TToken::Integer:
+            if (FIntOverflow)
+                ErrorAt(FTokStart, "the integer " + Shortened(TokenText()) + " is out of range");
+            FWriter.WriteInteger(FInt);
+            NextToken();
+            return;
+        case TToken::Float:
+            ParseFloat();
+            NextToken();
+            return;
+        case TToken::String:
+            ParseString();
+            NextToken();
+            return;
+        case TToken::Symbol: {
+            const std::string_view ident = ShortName("the identifier");
+            if (inList && SameText(ident, "Null")) {
+                // vaNull would end the list; the element stays an identifier
+                FWriter.WriteValue(vaIdent);
+                FWriter.WriteStr(ident);
+            } else {
+                FWriter.WriteIdent(ident);
+            }
+            NextToken();
+            return;
+        }
+        case TToken::Char:
+            switch (*FTokStart) {
+            case '[':
+                ParseSet();
+                return;
+            case '(':
+                ParseList(property);
+                return;
+            case '<':
+                ParseCollection(property);
+                return;
+            case '{':
+                ParseBinary();
+                NextToken();
+                return;
+            default:
+                break;
+            }
+            break;
+        case TToken::Eof:
+            break;
+        }
+        if (inList) Expected("a value or ')' in the list of '" + Shortened(property) + "'");
+        Expected("a value for property '" + Shortened(property) + "'");
+    }
+
+    void ParseFloat() {
+        const std::string_view text(FTokStart, static_cast<std::size_t>(FFloatEnd - FTokStart));
+        formfloat::TDecimal d;
+        if (!formfloat::ParseDecimal(text, d)) ErrorAt(FTokStart, "invalid number '" + Shortened(text) + "'");
+        bool ok = true;
+        switch (FFloatKind) {
+        case 's': {
+            float v = 0;
+            ok = formfloat::DecimalToSingle(d, v);
+            if (ok) FWriter.WriteSingle(v);
+            break;
+        }
+        case 'd': {
+            double v = 0;
+            ok = formfloat::DecimalToDouble(d, v);
+            if (ok) FWriter.WriteDate(v);
+            break;
+        }
+        case 'c': {
+            Int64 v = 0;
+            ok = formfloat::DecimalToCurrency(d, v);
+            if (ok) FWriter.WriteCurrency(v);
+            break;
+        }
+        default: {
+            TExtended80 v;
+            ok = formfloat::DecimalToExtended80(d, v);
+            if (ok) FWriter.WriteExtended80(v);
+            break;
+        }
+        }
+        if (!ok) ErrorAt(FTokStart, "the number " + Shortened(TokenText()) + " is out of range");
+    }
+
+    void ParseSet() {
+        NextToken();
+        FWriter.WriteValue(vaSet);
+        if (!IsChar(']')) {
+            for (;;) {
+                if (FToken != TToken::Symbol && FToken != TToken::Integer) Expected("an element of a set");
+                FWriter.WriteStr(ShortName("the set element"));
+                NextToken();
+                if (IsChar(']')) break;
+                if (!IsChar(',')) Expected("',' or ']' in a set");
+                NextToken();
+            }
+        }
+        FWriter.WriteStr({});
+        NextToken();
+    }
+
+    void ParseList(std::string_view property) {
+        Enter("lists");
+        const char* opened = FTokStart;
+        NextToken();
+        FWriter.WriteListBegin();
+        while (!IsChar(')')) {
+            if (FToken == TToken::Eof) {
+                ErrorAt(FTokStart, "expected ')' to close the list opened at line " + LineOf(opened) +
+                                       ", found the end of the file");
+            }
+            ParseValue(true, property);
+        }
+        FWriter.WriteListEnd();
+        NextToken();
+        --FDepth;
+    }
+
+    void ParseCollection(std::string_view property) {
+        Enter("collections");
+        NextToken();
+        FWriter.WriteValue(vaCollection);
+        while (!IsChar('>')) {
+            if (!IsSymbol("item"))
+                Expected("'item' or '>' in the collection of '" + Shortened(property) + "'");
+            const char* opened = FTokStart;
+            NextToken();
+            if (IsChar('[')) {
+                NextToken();
+                if (FToken != TToken::Integer || FIntOverflow) Expected("the order of the item (an integer)");
+                FWriter.WriteInteger(FInt);
+                NextToken();
+                if (!IsChar(']')) Expected("']' after the order of the item");
+                NextToken();
+            }
+            FWriter.WriteListBegin();
+            while (FToken == TToken::Symbol && !IsSymbol("end")) ParseProperty();
+            if (!IsSymbol("end")) {
+                Expected("a property or 'end' of the item opened at line " + LineOf(opened));
+            }
+            FWriter.WriteListEnd();
+            NextToken();
+        }
+        FWriter.WriteListEnd();
+        NextToken();
+        --FDepth;
+    }
+
+    void ParseBinary() {
+        const char* opened = FTokStart;
+        const char* p = FCur;
+        FBytes.clear();
+        int high = -1;
+        for (;; ++p) {
+            if (p >= FEnd) ErrorAt(opened, "the binary data is not closed with '}'");
+            const char c = *p;
+            if (c == '}') break;
+            if (IsHexDigit(c)) {
+                if (high < 0) {
+                    high = HexValue(c);
+                } else {
+                    FBytes.push_back(static_cast<char>((high << 4) | HexValue(c)));
+                    high = -1;
+                }
+            } else if (!IsBlank(c)) {
+                const auto b = static_cast<unsigned char>(c);
+                ErrorAt(p, b < 32 || b >= 127
+                               ? "invalid character #" + std::to_string(b) + " in binary data"
+                               : "invalid character '" + std::string(1, c) + "' in binary data");
+            }
+        }
+        if (high >= 0) ErrorAt(opened, "the binary data has an odd number of hexadecimal digits");
+        FWriter.WriteBinary(FBytes);
+        FCur = p + 1;
+    }
+
+    // A string: quoted pieces ('' for a quote) and character codes (#13, #$0D), adjacent or joined by
+    // '+', across lines. The result is bytes unless a code above 255 occurs; then the whole string is
+    // read again as UTF-16, the quoted pieces decoded from UTF-8.
+    void ParseString() {
+        const char* start = FTokStart;
+        FBytes.clear();
+        const char* end = ScanString(start, false);
+        if (end != nullptr) {
+            FWriter.WriteString(FBytes);
+        } else {
+            FBytes.clear();
+            FWide.clear();
+            end = ScanString(start, true);
+            FWriter.WriteWideString(FWide);
+        }
+        FCur = end;
+    }
+
+    // Byte mode returns nullptr at the first code above 255.
+    const char* ScanString(const char* p, bool wide) {
+        for (;;) {
+            if (*p == '\'') {
+                const char* opened = p;
+                ++p;
+                for (;;) {
+                    const char* q = p;
+                    while (q < FEnd && *q != '\'' && *q != '\n' && *q != '\r') ++q;
+                    if (q >= FEnd || *q != '\'')
+                        ErrorAt(opened, "the string is not closed before the end of the line");
+                    FBytes.append(p, static_cast<std::size_t>(q - p));
+                    if (q + 1 < FEnd && q[1] == '\'') {
+                        FBytes.push_back('\'');
+                        p = q + 2;
+                        continue;
+                    }
+                    p = q + 1;
+                    break;
+                }
+            } else { // '#'
+                const char* at = p;
+                ++p;
+                std::uint32_t code = 0;
+                const char* digits = p;
+                if (p < FEnd && *p == '$') {
+                    digits = ++p;
+                    for (; p < FEnd && IsHexDigit(*p); ++p)
+                        code = std::min<std::uint32_t>(code * 16 + static_cast<std::uint32_t>(HexValue(*p)),
+                                                       0x1000000);
+                } else {
+                    for (; p < FEnd && IsDigit(*p); ++p)
+                        code = std::min<std::uint32_t>(code * 10 + static_cast<std::uint32_t>(*p - '0'),
+                                                       0x1000000);
+                }
+                if (p == digits) ErrorAt(at, "expected a character code after '#'");
+                if (code > 0x10FFFF) ErrorAt(at, "the character code is beyond the Unicode range");
+                if (!wide) {
+                    if (code > 255) return nullptr;
+                    FBytes.push_back(static_cast<char>(code));
+                } else {
+                    FlushWide();
+                    if (code >= 0x10000) {
+                        code -= 0x10000;
+                        FWide.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+                        FWide.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+                    } else {
+                        FWide.push_back(static_cast<char16_t>(code));
+                    }
+                }
+            }
+            if (p < FEnd && (*p == '\'' || *p == '#')) continue;
+            const char* q = p;
+            while (q < FEnd && IsBlank(*q)) ++q;
+            if (q < FEnd && *q == '+') {
+                ++q;
+                while (q < FEnd && IsBlank(*q)) ++q;
+                if (q >= FEnd) ErrorAt(q, "expected a string after '+', found the end of the file");
+                if (*q != '\'' && *q != '#') ErrorAt(q, "expected a string after '+'");
+                p = q;
+                continue;
+            }
+            break;
+        }
+        if (wide) FlushWide();
+        return p;
+    }
+
+    // Quoted bytes collected in wide mode become UTF-16 before each code and at the end.
+    void FlushWide() {
+        if (FBytes.empty()) return;
+        FWide += AnsiToWide(FBytes);
+        FBytes.clear();
+    }
+
+    const char* FBegin;
+    const char* FEnd;
+    const char* FCur;
+    const AnsiString& FFileName;
+    TValueWriter& FWriter;
+
+    TToken FToken = TToken::Eof;
+    const char* FTokStart = nullptr;
+    const char* FTokEnd = nullptr;
+    Int64 FInt = 0;
+    bool FIntOverflow = false;
+    const char* FFloatEnd = nullptr;
+    char FFloatKind = 0;
+    int FDepth = 0;
+
+    std::string FBytes;
+    WideString FWide;
+};
+
+} // namespace
+
+RawByteString ObjectTextToBinary(std::string_view text, const AnsiString& fileName) {
+    TValueWriter writer;
+    writer.Reserve(text.size() / 2 + 64);
+    TFormTextParser(text, fileName, writer).Convert();
+    return writer.TakeData();
+}
+
+RawByteString ObjectTextToResource(std::string_view text, const AnsiString& fileName) {
+    RawByteString stream = ObjectTextToBinary(text, fileName);
+    return FormResourceHeader(stream) + stream;
+}
+
+} // namespace vcl

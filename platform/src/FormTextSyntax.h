@@ -1,0 +1,63 @@
+// The lexical rules of the text form format that its reader and its writer must agree on: what an
+// identifier is and which words are reserved. Internal to the platform library.
+#pragma once
+
+#include <string_view>
+
+#include <vcl/SysUtils.h>
+
+namespace vcl::formtext {
+
+// Letters, digits and underscores; every byte from 0x80 up counts as a letter, so that identifiers in
+// UTF-8 (or in an 8-bit code page) pass unchanged.
+inline bool IsIdentStart(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b >= 0x80;
+}
+inline bool IsIdentChar(char c) {
+    return IsIdentStart(c) || (c >= '0' && c <= '9');
+}
+
+// What the reader takes as one identifier token: parts joined by single dots ("Font.Name",
+// "Vcl.Forms.TForm", "Form2.Timer1").
+inline bool IsDottedIdent(std::string_view s) {
+    std::size_t i = 0;
+    for (;;) {
+        if (i >= s.size() || !IsIdentStart(s[i])) return false;
+        ++i;
+        while (i < s.size() && IsIdentChar(s[i])) ++i;
+        if (i == s.size()) return true;
+        if (s[i] != '.') return false;
+        ++i;
+    }
+}
+
+// A whole integer token: decimal or '$' hex, optionally negative. Range is not checked.
+inline bool IsIntegerLiteral(std::string_view s) {
+    if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+    const bool hex = !s.empty() && s.front() == '$';
+    if (hex) s.remove_prefix(1);
+    if (s.empty()) return false;
+    for (char c : s) {
+        const bool digit = c >= '0' && c <= '9';
+        const bool hexLetter = (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (!digit && !(hex && hexLetter)) return false;
+    }
+    return true;
+}
+
+// Words that open or close an object; a property of an object cannot carry one of these names.
+inline bool IsObjectKeyword(std::string_view s) {
+    switch (s.size()) {
+    case 3:
+        return SameText(s, "end");
+    case 6:
+        return SameText(s, "object") || SameText(s, "inline");
+    case 9:
+        return SameText(s, "inherited");
+    default:
+        return false;
+    }
+}
+
+} // namespace vcl::formtext
