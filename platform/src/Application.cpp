@@ -101,7 +101,9 @@ void TApplication::HandleMessage() {
         return;
     }
     const std::int64_t wait = FScheduler.Empty() ? 10 : FScheduler.NextDue() - Now();
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait < 10 ? wait : 10));
+    if (wait <= 0) return;
+    if (FDriver && FDriver->WaitForEvents(wait)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait < 10 ? wait : 10));
 }
 
 void TApplication::Run() {

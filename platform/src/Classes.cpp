@@ -164,7 +164,7 @@ void TComponent::DestroyComponents() {
     while (!FComponents.empty()) {
         TComponent* c = FComponents.back();
         Remove(c);
-        c->Destroying();
+        c->BeforeDestruction();
         delete c;
     }
 }

@@ -6,7 +6,8 @@ namespace vcl {
 VCL_PUBLISHED(TTimer,
     Property("Enabled",  &TTimer::GetEnabled,  &TTimer::SetEnabled).Default(true),
     Property("Interval", &TTimer::GetInterval, &TTimer::SetInterval).Default(1000),
-    Event("OnTimer",     &TTimer::FOnTimer))
+    // Through the setter, so that a timer read from a form file is armed once it has its handler.
+    Property("OnTimer",  &TTimer::GetOnTimer,  &TTimer::SetOnTimer))
 // clang-format on
 
 VCL_REGISTER_CLASSES(TTimer)

@@ -152,6 +152,8 @@ public:
     std::vector<AnsiString> ToVector() const;
 
     void Assign(TPersistent* source) override;
+    // Form files store the lines as the property "Strings" (see Filer.h).
+    void DefineProperties(TFiler& filer) override;
     bool Equals(const TStrings& other) const;
 
     // Changes between BeginUpdate and the matching EndUpdate are reported once, at the end.

@@ -1,0 +1,183 @@
+// vemla-demo: shows a form file with real windows.
+//
+//     vemla-demo [FORM] [--list] [--screenshot FILE [--after MS]]
+//
+// FORM is a form file in text or binary form (the tour in examples/ when none is given). The form is
+// read completely before anything is shown; a file that cannot be read or does not hold a form is
+// reported with the reader's message (file, line, what was expected) and the program ends with status 2.
+// --list prints the components and their bindings instead of showing the form. --screenshot renders
+// the window to a PNG after MS milliseconds (1000 by default) and ends; without a display the window
+// lives on Qt's offscreen screen, so this works headless.
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <vcl/Filer.h>
+#include <vcl/Forms.h>
+
+#include "ComponentTree.h"
+#include "TourForm.h"
+#include "controls/VemlaEdit.h"
+#include "qt/QtWidgetSet.h"
+
+namespace {
+
+constexpr const char* Usage = "usage: vemla-demo [FORM] [--list] [--screenshot FILE [--after MS]]\n";
+
+struct TOptions {
+    std::string Form;
+    bool List = false;
+    std::string Screenshot;
+    long After = 1000;
+};
+
+// The tour: beside the sources when the program runs from its build tree, else below the working
+// directory.
+std::string DefaultForm() {
+    const std::filesystem::path built = std::filesystem::path(VEMLA_EXAMPLES_DIR) / "tour.form";
+    if (std::filesystem::exists(built)) return built.string();
+    return (std::filesystem::path("examples") / "tour.form").string();
+}
+
+bool ParseOptions(int argc, char** argv, TOptions& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--list") {
+            o.List = true;
+        } else if (a == "--screenshot" && i + 1 < argc) {
+            o.Screenshot = argv[++i];
+        } else if (a == "--after" && i + 1 < argc) {
+            char* end = nullptr;
+            o.After = std::strtol(argv[++i], &end, 10);
+            if (end == nullptr || *end != '\0' || o.After < 0) {
+                std::cerr << "vemla-demo: --after takes a number of milliseconds, not '" << argv[i] << "'\n";
+                return false;
+            }
+        } else if (a == "--help" || a == "-h") {
+            std::cout << Usage;
+            std::exit(0);
+        } else if (!a.empty() && a[0] == '-') {
+            std::cerr << "vemla-demo: unknown option " << a << "\n" << Usage;
+            return false;
+        } else if (o.Form.empty()) {
+            o.Form = a;
+        } else {
+            std::cerr << "vemla-demo: one form file at a time\n" << Usage;
+            return false;
+        }
+    }
+    if (o.Form.empty()) o.Form = DefaultForm();
+    return true;
+}
+
+// Reads the whole form; the reader frees what it made when it fails, so nothing half-built remains.
+std::unique_ptr<vcl::TCustomForm> ReadForm(const std::string& path) {
+    vcl::TReadOptions options;
+    options.FileName = path;
+    std::unique_ptr<vcl::TComponent> root(vcl::ReadComponentResFile(path, nullptr, options));
+    auto* form = dynamic_cast<vcl::TCustomForm*>(root.get());
+    if (form == nullptr)
+        throw vcl::EReadError(path + ": the root object " + root->GetName() + " is a " + root->ClassName().Str() +
+                              ", not a form");
+    root.release();
+    return std::unique_ptr<vcl::TCustomForm>(form);
+}
+
+// Ends the loop when the form is hidden (closed) or freed.
+class TFormWatcher final : public vcl::TComponent {
+public:
+    explicit TFormWatcher(vcl::TCustomForm& form) : vcl::TComponent(nullptr), FForm(&form) {
+        form.FreeNotification(this);
+        FPreviousOnHide = form.GetOnHide();
+        form.SetOnHide(vcl::TNotifyEvent(this, &TFormWatcher::FormHide));
+    }
+    ~TFormWatcher() override {
+        if (FForm != nullptr) {
+            FForm->SetOnHide(FPreviousOnHide);
+            FForm->RemoveFreeNotification(this);
+        }
+    }
+    void FormHide(vcl::TObject* sender) {
+        FPreviousOnHide(sender);
+        vcl::Application->Terminate();
+    }
+
+protected:
+    void Notification(vcl::TComponent* c, vcl::TOperation op) override {
+        vcl::TComponent::Notification(c, op);
+        if (op == vcl::opRemove && c == FForm) {
+            FForm = nullptr;
+            vcl::Application->Terminate();
+        }
+    }
+
+private:
+    vcl::TCustomForm* FForm;
+    vcl::TNotifyEvent FPreviousOnHide;
+};
+
+bool SaveScreenshot(vcl::TCustomForm& form, const std::string& path) {
+    QWidget* window = vcl::QtWidgetOf(form);
+    if (window == nullptr) {
+        std::cerr << "vemla-demo: the form has no window to render\n";
+        return false;
+    }
+    const QPixmap picture = window->grab();
+    if (picture.isNull() || !picture.save(QString::fromStdString(path), "PNG")) {
+        std::cerr << "vemla-demo: cannot write the picture " << path << "\n";
+        return false;
+    }
+    std::cout << "vemla-demo: rendered " << picture.width() << "x" << picture.height() << " to " << path << "\n";
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The package's controls and the tour's form class must be registered before a form names them.
+    (void)vemla::TVemlaEdit::StaticClass();
+    (void)vemla::demo::TTourForm::StaticClass();
+
+    TOptions options;
+    if (!ParseOptions(argc, argv, options)) return 1;
+
+    std::unique_ptr<vcl::TCustomForm> form;
+    try {
+        form = ReadForm(options.Form);
+    } catch (const vcl::Exception& e) {
+        std::cerr << "vemla-demo: " << e.Message() << "\n";
+        return 2;
+    }
+
+    if (options.List) {
+        std::cout << vemla::demo::ComponentTree(*form);
+        return 0;
+    }
+
+    int status = 0;
+    {
+        vcl::TQtApplication qt(argc, argv);
+        vcl::Application->SetTitle(form->GetCaption().empty() ? "vemla-demo" : form->GetCaption());
+        TFormWatcher watcher(*form);
+        if (!options.Screenshot.empty())
+            vcl::Application->PostMessageAfter(options.After, [&] {
+                if (!SaveScreenshot(*form, options.Screenshot)) status = 3;
+                vcl::Application->Terminate();
+            });
+        try {
+            form->Show();
+        } catch (const vcl::Exception& e) {
+            std::cerr << "vemla-demo: " << e.Message() << "\n";
+            status = 2;
+        }
+        if (status == 0) vcl::Application->Run();
+        form.reset();
+    }
+    return status;
+}

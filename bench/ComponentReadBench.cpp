@@ -1,0 +1,211 @@
+// Reading a form into live components: creation through the class registry, property assignment
+// through the type information, fix-up of references and Loaded, on a generated form whose every
+// component has an integer, a string, a Boolean, an enumeration, a set and a reference to an earlier
+// component. Printed: microseconds per component at 2,000, 10,000 and 20,000 components, read from
+// text and from binary, against the target of 2 us, and the ratio of the per-component cost at 20,000
+// to that at 2,000 (target: at most 1.3, that is linear).
+#include "BenchRatio.h"
+
+#include <vcl/Classes.h>
+#include <vcl/Filer.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace component_read_bench {
+
+using namespace vcl;
+
+VCL_ENUM(TBenchAlign, alNone, alTop, alBottom, alLeft, alRight, alClient)
+VCL_ENUM(TBenchAnchorKind, akLeft, akTop, akRight, akBottom)
+using TBenchAnchors = TSet<TBenchAnchorKind>;
+
+class TBenchComponent : public TComponent {
+    VCL_CLASS(TBenchComponent, TComponent)
+public:
+    using TComponent::TComponent;
+    AnsiString GetCaption() const { return FCaption; }
+    void SetCaption(AnsiString value) { FCaption = std::move(value); }
+    bool GetEnabled() const { return FEnabled; }
+    void SetEnabled(bool value) { FEnabled = value; }
+    AnsiString FCaption;
+    bool FEnabled = true;
+    TBenchAlign FAlign = alNone;
+    TBenchAnchors FAnchors{akLeft, akTop};
+    TComponent* FLink = nullptr;
+    int FLoaded = 0;
+    void Loaded() override {
+        TComponent::Loaded();
+        ++FLoaded;
+    }
+};
+
+// A form-like root: its children are the components it owns.
+class TBenchForm : public TComponent {
+    VCL_CLASS(TBenchForm, TComponent)
+public:
+    explicit TBenchForm(TComponent* AOwner = nullptr) : TComponent(AOwner) {}
+    AnsiString FCaption;
+    void GetChildren(const std::function<void(TComponent*)>& proc, TComponent*) override {
+        for (TComponent* c : ComponentList()) proc(c);
+    }
+};
+
+// The same root, except that it does not pass insertion notices on to the components it owns. The
+// platform's TComponent tells every owned component of every insertion, which costs a call per owned
+// component per component read: quadratic in the size of the form, whatever the reader does. This
+// root measures the reader's own cost beside it.
+class TBenchQuietForm : public TBenchForm {
+    VCL_CLASS(TBenchQuietForm, TBenchForm)
+public:
+    using TBenchForm::TBenchForm;
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        if (Operation != opInsert) TBenchForm::Notification(AComponent, Operation);
+    }
+};
+
+// clang-format off
+VCL_PUBLISHED(TBenchComponent,
+    Property("Caption", &TBenchComponent::GetCaption, &TBenchComponent::SetCaption),
+    Property("Enabled", &TBenchComponent::GetEnabled, &TBenchComponent::SetEnabled).Default(true),
+    Property("Align",   &TBenchComponent::FAlign,     &TBenchComponent::FAlign).Default(alNone),
+    Property("Anchors", &TBenchComponent::FAnchors,   &TBenchComponent::FAnchors).Default(TBenchAnchors{akLeft, akTop}),
+    Property("Link",    &TBenchComponent::FLink,      &TBenchComponent::FLink))
+VCL_PUBLISHED(TBenchForm,
+    Property("Caption", &TBenchForm::FCaption, &TBenchForm::FCaption))
+VCL_PUBLISHED(TBenchQuietForm)
+// clang-format on
+
+VCL_REGISTER_CLASSES(TBenchComponent, TBenchForm, TBenchQuietForm)
+
+} // namespace component_read_bench
+
+namespace {
+
+using namespace vcl;
+using namespace component_read_bench;
+
+constexpr double TargetUs = 2.0;
+constexpr double TargetRatio = 1.3;
+const int Sizes[] = {2000, 10000, 20000};
+
+std::string GeneratedForm(int count, const char* rootClass) {
+    static const char* const aligns[] = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
+    static const char* const anchors[] = {"[akLeft, akTop]", "[akLeft, akTop, akRight]", "[]",
+                                          "[akLeft, akTop, akRight, akBottom]"};
+    std::string s =
+        "object BenchForm: " + std::string(rootClass) + "\n  Caption = 'Component reading benchmark'\n";
+    for (int i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i);
+        s += "  object Component" + n + ": TBenchComponent\n";
+        s += "    Tag = " + std::to_string((i * 7919) % 100000 - 50000) + "\n";
+        s += "    Caption = 'Component " + n + " of the benchmark form'\n";
+        s += std::string("    Enabled = ") + (i % 3 != 0 ? "True" : "False") + "\n";
+        s += std::string("    Align = ") + aligns[i % 6] + "\n";
+        s += std::string("    Anchors = ") + anchors[i % 4] + "\n";
+        s += "    Link = " + (i == 1 ? std::string("BenchForm") : "Component" + std::to_string(i / 2)) + "\n";
+        s += "  end\n";
+    }
+    return s + "end\n";
+}
+
+// The forms by size and root class (0: TBenchForm, 1: TBenchQuietForm).
+const std::string& Text(int count, int root = 0) {
+    static std::map<std::pair<int, int>, std::string> forms;
+    auto& f = forms[{count, root}];
+    if (f.empty()) f = GeneratedForm(count, root == 0 ? "TBenchForm" : "TBenchQuietForm");
+    return f;
+}
+const RawByteString& Binary(int count, int root = 0) {
+    static std::map<std::pair<int, int>, RawByteString> forms;
+    auto& f = forms[{count, root}];
+    if (f.empty()) f = ObjectTextToBinary(Text(count, root));
+    return f;
+}
+
+// Checks once that the read did what the figure claims: every component made, linked and loaded.
+void Verify(TComponent* root, int count) {
+    if (root->ComponentCount() != count) std::abort();
+    auto* last = dynamic_cast<TBenchComponent*>(root->Components(count - 1));
+    if (last == nullptr || last->FLink == nullptr || last->FLoaded != 1 || last->Is(csLoading)) std::abort();
+}
+
+template <bool FromText, int Root>
+void Read(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string& text = Text(count, Root);
+    const RawByteString& binary = Binary(count, Root);
+    bool verified = false;
+    for (auto _ : state) {
+        TComponent* root = FromText ? ReadComponentFromText(text) : ReadComponentFromBinary(binary);
+        state.PauseTiming();
+        if (!verified) {
+            Verify(root, count);
+            verified = true;
+        }
+        delete root;
+        state.ResumeTiming();
+    }
+    state.counters["per_component"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void TextToBinary(benchmark::State& state) {
+    const std::string& text = Text(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        RawByteString b = ObjectTextToBinary(text);
+        benchmark::DoNotOptimize(b.data());
+    }
+}
+
+void ReadText(benchmark::State& state) {
+    Read<true, 0>(state);
+}
+void ReadBinary(benchmark::State& state) {
+    Read<false, 0>(state);
+}
+void ReadTextQuietRoot(benchmark::State& state) {
+    Read<true, 1>(state);
+}
+void ReadBinaryQuietRoot(benchmark::State& state) {
+    Read<false, 1>(state);
+}
+
+BENCHMARK(ReadText)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadBinary)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadTextQuietRoot)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadBinaryQuietRoot)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextToBinary)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    vemla_bench::TRecordingReporter r;
+    if (int rc = vemla_bench::RunAll(argc, argv, r)) return rc;
+    // Times are recorded in the benchmarks' unit, milliseconds per read.
+    auto usPer = [&](const char* name, int count) {
+        return r.Ns(std::string(name) + "/" + std::to_string(count)) * 1e3 / count;
+    };
+    std::printf("\nReading a generated form into live components (microseconds per component; target %.1f)\n",
+                TargetUs);
+    std::printf("  %-12s %12s %12s %14s %14s %14s\n", "components", "from text", "from binary", "text, quiet",
+                "binary, quiet", "text->binary");
+    for (int n : Sizes) {
+        std::printf("  %-12d %12.3f %12.3f %14.3f %14.3f %14.3f\n", n, usPer("ReadText", n),
+                    usPer("ReadBinary", n), usPer("ReadTextQuietRoot", n), usPer("ReadBinaryQuietRoot", n),
+                    usPer("TextToBinary", n));
+    }
+    std::printf("  (quiet: a root that passes no insertion notices on to its components)\n");
+    for (const char* name : {"ReadText", "ReadBinary", "ReadTextQuietRoot", "ReadBinaryQuietRoot"}) {
+        const double small = usPer(name, Sizes[0]);
+        const double large = usPer(name, Sizes[2]);
+        if (small <= 0 || large <= 0) continue; // filtered out
+        std::printf(
+            "  %-20s %7.3f us per component at 20,000 = %5.2fx the target; per component 20,000 / 2,000 "
+            "= %.3f (target <= %.1f)\n",
+            name, large, large / TargetUs, large / small, TargetRatio);
+    }
+    return 0;
+}

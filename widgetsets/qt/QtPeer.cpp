@@ -1,0 +1,358 @@
+#include "QtPeer.h"
+
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QRegularExpression>
+
+namespace vcl::qtws {
+
+// ---------------------------------------------------------------------------------------------------
+// Conversions
+
+QColor ToQColor(TColor color) {
+    if (color == clNone || color == clDefault) return {};
+    const auto bits = static_cast<std::uint32_t>(color);
+    if ((bits & 0x80000000u) == 0) {
+        const Integer rgb = ColorToRGB(color);
+        return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    }
+    // System colours follow the toolkit's theme, so a form looks native on every desktop.
+    const QPalette p = QGuiApplication::palette();
+    switch (color) {
+    case clWindow:
+        return p.color(QPalette::Base);
+    case clWindowText:
+        return p.color(QPalette::Text);
+    case clBtnFace:
+    case clMenu:
+    case clBackground:
+    case clScrollBar:
+    case clActiveBorder:
+    case clInactiveBorder:
+        return p.color(QPalette::Window);
+    case clBtnText:
+        return p.color(QPalette::ButtonText);
+    case clMenuText:
+    case clCaptionText:
+    case clInactiveCaptionText:
+        return p.color(QPalette::WindowText);
+    case clHighlight:
+    case clActiveCaption:
+        return p.color(QPalette::Highlight);
+    case clHighlightText:
+        return p.color(QPalette::HighlightedText);
+    case clInactiveCaption:
+        return p.color(QPalette::Inactive, QPalette::Highlight);
+    case clGrayText:
+        return p.color(QPalette::Disabled, QPalette::Text);
+    case clBtnShadow:
+        return p.color(QPalette::Mid);
+    case clBtnHighlight:
+        return p.color(QPalette::Light);
+    case cl3DDkShadow:
+    case clWindowFrame:
+        return p.color(QPalette::Shadow);
+    case cl3DLight:
+        return p.color(QPalette::Midlight);
+    case clAppWorkSpace:
+        return p.color(QPalette::Dark);
+    case clInfoBk:
+        return p.color(QPalette::ToolTipBase);
+    case clInfoText:
+        return p.color(QPalette::ToolTipText);
+    default: {
+        const Integer rgb = ColorToRGB(color);
+        return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    }
+    }
+}
+
+QFont ToQFont(const TFont& font) {
+    QFont f = QApplication::font();
+    // Form files name the fonts of the machine they were made on; fontconfig finds the nearest one,
+    // and the style hint keeps a sans-serif a sans-serif.
+    if (!font.GetName().empty()) f.setFamilies({ToQ(font.GetName())});
+    f.setStyleHint(font.GetPitch() == fpFixed ? QFont::Monospace : QFont::SansSerif);
+    if (font.GetPitch() == fpFixed) f.setFixedPitch(true);
+    // A negative height is the character height without internal leading, which is Qt's pixel size;
+    // a positive one includes the leading, about a fifth of it.
+    const Integer h = font.GetHeight();
+    if (h < 0)
+        f.setPixelSize(-h);
+    else if (h > 0)
+        f.setPixelSize(std::max<Integer>(1, h - h / 5));
+    const TFontStyles style = font.GetStyle();
+    f.setBold(style.Contains(fsBold));
+    f.setItalic(style.Contains(fsItalic));
+    f.setUnderline(style.Contains(fsUnderline));
+    f.setStrikeOut(style.Contains(fsStrikeOut));
+    return f;
+}
+
+Qt::Alignment ToQAlignment(TAlignment alignment) {
+    switch (alignment) {
+    case taRightJustify:
+        return Qt::AlignRight;
+    case taCenter:
+        return Qt::AlignHCenter;
+    default:
+        return Qt::AlignLeft;
+    }
+}
+
+QString WithoutAccelerators(const QString& caption) {
+    QString out;
+    out.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            if (i + 1 < caption.size() && caption[i + 1] == u'&') {
+                out += u'&';
+                ++i;
+            }
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+TShiftState ToShiftState(Qt::KeyboardModifiers modifiers) {
+    TShiftState s;
+    if (modifiers & Qt::ShiftModifier) s.Include(ssShift);
+    if (modifiers & Qt::ControlModifier) s.Include(ssCtrl);
+    if (modifiers & Qt::AltModifier) s.Include(ssAlt);
+    return s;
+}
+
+Word ToVirtualKey(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<Word>('A' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<Word>('0' + (key - Qt::Key_0));
+    switch (key) {
+    case Qt::Key_Backspace:
+        return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Shift:
+        return VK_SHIFT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Alt:
+        return VK_MENU;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    case Qt::Key_F1:
+        return VK_F1;
+    default:
+        return 0;
+    }
+}
+
+Qt::CursorShape ToQCursor(TCursor cursor, bool& isDefault) {
+    isDefault = false;
+    switch (cursor) {
+    case crNone:
+        return Qt::BlankCursor;
+    case crArrow:
+        return Qt::ArrowCursor;
+    case crCross:
+        return Qt::CrossCursor;
+    case crIBeam:
+        return Qt::IBeamCursor;
+    case crSize:
+    case crSizeAll:
+        return Qt::SizeAllCursor;
+    case crSizeNESW:
+        return Qt::SizeBDiagCursor;
+    case crSizeNS:
+        return Qt::SizeVerCursor;
+    case crSizeNWSE:
+        return Qt::SizeFDiagCursor;
+    case crSizeWE:
+        return Qt::SizeHorCursor;
+    case crUpArrow:
+        return Qt::UpArrowCursor;
+    case crHourGlass:
+    case crSQLWait:
+        return Qt::WaitCursor;
+    case crDrag:
+    case crMultiDrag:
+        return Qt::DragMoveCursor;
+    case crNoDrop:
+    case crNo:
+        return Qt::ForbiddenCursor;
+    case crHSplit:
+        return Qt::SplitHCursor;
+    case crVSplit:
+        return Qt::SplitVCursor;
+    case crAppStart:
+        return Qt::BusyCursor;
+    case crHelp:
+        return Qt::WhatsThisCursor;
+    case crHandPoint:
+        return Qt::PointingHandCursor;
+    default:
+        isDefault = true;
+        return Qt::ArrowCursor;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Input
+
+void Deliver(TControl* control, const std::function<void()>& action) {
+    try {
+        action();
+    } catch (...) {
+        Application->HandleException(control);
+    }
+}
+
+namespace {
+
+bool Printable(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+    return true;
+}
+
+// The first line of what the clipboard holds: an edit keeps one line.
+std::string ClipboardLine() {
+    QString s = QGuiApplication::clipboard()->text();
+    const qsizetype eol = s.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (eol >= 0) s.truncate(eol);
+    return FromQ(s);
+}
+
+} // namespace
+
+bool RouteKeyPress(TWinControl& control, QKeyEvent& event,
+                   const std::function<void(std::string_view)>& typeText) {
+    TWinControl* target = &control;
+    // The clipboard keys of an edit: copying reads the model's selection, pasting types.
+    if (typeText) {
+        auto* edit = dynamic_cast<TCustomEdit*>(&control);
+        auto* combo = dynamic_cast<TCustomComboBox*>(&control);
+        const AnsiString selected = edit ? edit->GetSelText() : combo ? combo->GetSelText() : AnsiString();
+        if (event.matches(QKeySequence::Copy)) {
+            if (!selected.empty()) QGuiApplication::clipboard()->setText(ToQ(selected));
+            return true;
+        }
+        if (event.matches(QKeySequence::Cut)) {
+            if (!selected.empty()) {
+                QGuiApplication::clipboard()->setText(ToQ(selected));
+                Deliver(target, [&] { input::PressKey(*target, VK_DELETE); });
+            }
+            return true;
+        }
+        if (event.matches(QKeySequence::Paste)) {
+            const std::string line = ClipboardLine();
+            if (!line.empty()) Deliver(target, [&] { typeText(line); });
+            return true;
+        }
+        if (event.matches(QKeySequence::SelectAll)) {
+            // Selecting is no edit: no event reports it, the model only keeps it.
+            if (edit) edit->SelectAll();
+            if (combo) combo->SelectAll();
+            return true;
+        }
+    }
+
+    const Word vk = ToVirtualKey(event.key());
+    TShiftState shift = ToShiftState(event.modifiers());
+    if (event.key() == Qt::Key_Backtab) shift.Include(ssShift);
+    const QString text = event.text();
+    const bool printable = Printable(text) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
+    if (vk != 0) {
+        const char made = input::detail::CharOfKey(vk, shift);
+        // The key makes the character the person sees (or none): the whole key path, OnKeyDown to
+        // OnKeyUp. A layout that makes another character from it ('!' from Shift+1) types that instead.
+        if (!printable || (made != 0 && text == QString(QChar(made)))) {
+            Deliver(target, [&] { input::PressKey(*target, vk, shift); });
+            return true;
+        }
+    }
+    if (printable && typeText) {
+        const std::string s = FromQ(text);
+        Deliver(target, [&] { typeText(s); });
+        return true;
+    }
+    if (vk != 0) {
+        Deliver(target, [&] { input::PressKey(*target, vk, shift); });
+        return true;
+    }
+    // Keys the platform has no code for change nothing in the model; the widget must not act on them
+    // by itself either.
+    return true;
+}
+
+bool HandleWinEvent(TWinControl& control, QEvent* event, const std::function<void(std::string_view)>& typeText) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return RouteKeyPress(control, *static_cast<QKeyEvent*>(event), typeText);
+    case QEvent::KeyRelease:
+        // PressKey is press and release in one.
+        return true;
+    case QEvent::ShortcutOverride:
+        // Every key reaches the control as a key press, none as an application shortcut.
+        event->accept();
+        return true;
+    case QEvent::FocusIn: {
+        auto* fe = static_cast<QFocusEvent*>(event);
+        // A click moved the focus: the model's focus follows, with OnExit and OnEnter. Focus moved by
+        // the model itself (Tab goes through the model too) needs nothing more.
+        if (fe->reason() == Qt::MouseFocusReason && !control.Focused())
+            Deliver(&control, [&] { input::Focus(control); });
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Places
+
+TParentPlace ParentPlaceOf(const TControl& control) {
+    TParentPlace place;
+    for (TWinControl* p = control.GetParent(); p != nullptr; p = p->GetParent()) {
+        if (auto* qt = dynamic_cast<TQtPeerBase*>(p->Peer())) {
+            place.Widget = qt->ClientWidget();
+            return place;
+        }
+        place.Offset += QPoint(p->GetLeft(), p->GetTop());
+    }
+    return place;
+}
+
+} // namespace vcl::qtws
