@@ -110,8 +110,10 @@ std::string FormText() {
     for (int i = 0; i < Controls; ++i) {
         const TKind& k = Kinds[i % KindCount];
         s += "  object C" + std::to_string(i) + ": " + k.Class + "\n";
-        s += "    Left = " + std::to_string((i % Columns) * 60) + "\n    Top = " + std::to_string((i / Columns) * 40) +
-             "\n    Width = 58\n    Height = 38\n    Component = Target\n    PropertyName = '" + k.Property + "'\n";
+        s += "    Left = " + std::to_string((i % Columns) * 60) +
+             "\n    Top = " + std::to_string((i / Columns) * 40) +
+             "\n    Width = 58\n    Height = 38\n    Component = Target\n    PropertyName = '" + k.Property +
+             "'\n";
         if (k.Items) s += "    Items.Strings = (" + std::string(k.Items) + ")\n";
         s += "  end\n";
     }
@@ -194,13 +196,27 @@ void Refresh(benchmark::State& state, TPeers peers, bool changing, bool paint = 
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void SteadyNone(benchmark::State& s) { Refresh(s, TPeers::None, false); }
-void SteadyHeadless(benchmark::State& s) { Refresh(s, TPeers::Headless, false); }
-void SteadyQt(benchmark::State& s) { Refresh(s, TPeers::Qt, false); }
-void ChangingNone(benchmark::State& s) { Refresh(s, TPeers::None, true); }
-void ChangingHeadless(benchmark::State& s) { Refresh(s, TPeers::Headless, true); }
-void ChangingQt(benchmark::State& s) { Refresh(s, TPeers::Qt, true); }
-void ChangingQtUnpainted(benchmark::State& s) { Refresh(s, TPeers::Qt, true, false); }
+void SteadyNone(benchmark::State& s) {
+    Refresh(s, TPeers::None, false);
+}
+void SteadyHeadless(benchmark::State& s) {
+    Refresh(s, TPeers::Headless, false);
+}
+void SteadyQt(benchmark::State& s) {
+    Refresh(s, TPeers::Qt, false);
+}
+void ChangingNone(benchmark::State& s) {
+    Refresh(s, TPeers::None, true);
+}
+void ChangingHeadless(benchmark::State& s) {
+    Refresh(s, TPeers::Headless, true);
+}
+void ChangingQt(benchmark::State& s) {
+    Refresh(s, TPeers::Qt, true);
+}
+void ChangingQtUnpainted(benchmark::State& s) {
+    Refresh(s, TPeers::Qt, true, false);
+}
 BENCHMARK(SteadyNone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SteadyHeadless)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SteadyQt)->Unit(benchmark::kMicrosecond);
@@ -233,7 +249,8 @@ double CpuPerWallSecond(double seconds, bool changing, std::uint64_t& wakeups) {
     const std::uint64_t wakeups0 = qt->LoopDriver().Wakeups();
     const double cpu0 = CpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
-    Application->PostMessageAfter(static_cast<std::int64_t>(seconds * 1000), [] { Application->Terminate(); });
+    Application->PostMessageAfter(static_cast<std::int64_t>(seconds * 1000),
+                                  [] { Application->Terminate(); });
     Application->Run();
     const double cpu = CpuSeconds() - cpu0;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
@@ -262,11 +279,13 @@ int main(int argc, char** argv) {
                 "Qt / headless = %.2f, Qt / none = %.2f\n",
                 ns("SteadyQt"), ns("SteadyHeadless"), ns("SteadyNone"), ns("SteadyQt") / ns("SteadyHeadless"),
                 ns("SteadyQt") / ns("SteadyNone"));
-    std::printf("  a new value at every tick: %.0f ns per tick with Qt peers (painting included), %.0f headless, "
-                "%.0f without peers; Qt / headless = %.2f, Qt / none = %.2f\n",
-                ns("ChangingQt"), ns("ChangingHeadless/iterations:200"), ns("ChangingNone"),
-                ns("ChangingQt") / ns("ChangingHeadless/iterations:200"), ns("ChangingQt") / ns("ChangingNone"));
-    std::printf("    of which the peers' updates of the widgets: %.0f ns per tick (Qt / headless = %.2f); the rest is "
+    std::printf(
+        "  a new value at every tick: %.0f ns per tick with Qt peers (painting included), %.0f headless, "
+        "%.0f without peers; Qt / headless = %.2f, Qt / none = %.2f\n",
+        ns("ChangingQt"), ns("ChangingHeadless/iterations:200"), ns("ChangingNone"),
+        ns("ChangingQt") / ns("ChangingHeadless/iterations:200"), ns("ChangingQt") / ns("ChangingNone"));
+    std::printf("    of which the peers' updates of the widgets: %.0f ns per tick (Qt / headless = %.2f); "
+                "the rest is "
                 "Qt painting the changed widgets\n",
                 ns("ChangingQtUnpainted"), ns("ChangingQtUnpainted") / ns("ChangingHeadless/iterations:200"));
 

@@ -83,8 +83,8 @@ std::unique_ptr<vcl::TCustomForm> ReadForm(const std::string& path) {
     std::unique_ptr<vcl::TComponent> root(vcl::ReadComponentResFile(path, nullptr, options));
     auto* form = dynamic_cast<vcl::TCustomForm*>(root.get());
     if (form == nullptr)
-        throw vcl::EReadError(path + ": the root object " + root->GetName() + " is a " + root->ClassName().Str() +
-                              ", not a form");
+        throw vcl::EReadError(path + ": the root object " + root->GetName() + " is a " +
+                              root->ClassName().Str() + ", not a form");
     root.release();
     return std::unique_ptr<vcl::TCustomForm>(form);
 }
@@ -133,7 +133,8 @@ bool SaveScreenshot(vcl::TCustomForm& form, const std::string& path) {
         std::cerr << "vemla-demo: cannot write the picture " << path << "\n";
         return false;
     }
-    std::cout << "vemla-demo: rendered " << picture.width() << "x" << picture.height() << " to " << path << "\n";
+    std::cout << "vemla-demo: rendered " << picture.width() << "x" << picture.height() << " to " << path
+              << "\n";
     return true;
 }
 

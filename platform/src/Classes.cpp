@@ -82,9 +82,24 @@ void TComponent::SetName(const AnsiString& name) {
         FOwner->ValidateRename(this, FName, name);
     else
         ValidateRename(nullptr, FName, name);
+    SetReference(false);
     if (FOwner != nullptr) FOwner->UnindexName(this);
     FName = name;
     if (FOwner != nullptr) FOwner->IndexName(this);
+    SetReference(true);
+}
+
+void TComponent::SetReference(bool enable) {
+    // The owner's published field of this component's name follows it, so that a form's member never
+    // points to a component that was freed or renamed. An owner being destroyed is left alone: its own
+    // members are already gone.
+    if (FOwner == nullptr || FName.empty() || FOwner->Is(csDestroying)) return;
+    const TFieldInfo* field = FOwner->ClassType()->FindField(FName);
+    if (field == nullptr) return;
+    if (enable)
+        field->Accessor->Set(FOwner, this);
+    else if (field->Accessor->Get(FOwner) == this)
+        field->Accessor->Set(FOwner, nullptr);
 }
 
 void TComponent::ValidateRename(TComponent* component, std::string_view curName, std::string_view newName) {
@@ -131,6 +146,7 @@ void TComponent::InsertComponent(TComponent* component) {
     ValidateRename(component, "", component->FName);
     if (component->FOwner != nullptr) component->FOwner->RemoveComponent(component);
     Insert(component);
+    component->SetReference(true);
     Notification(component, opInsert);
 }
 
@@ -152,6 +168,7 @@ void TComponent::Insert(TComponent* component) {
 }
 
 void TComponent::Remove(TComponent* component) {
+    component->SetReference(false);
     UnindexName(component);
     // Owners mostly free their components last first, so look from the back.
     auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
@@ -203,6 +220,9 @@ void TComponent::Loaded() {
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent != nullptr) RemoveFreeNotification(AComponent);
+    // While a form is read, the insertion of each new component is not passed on to all that the owner
+    // already holds: that would make reading n components cost n squared. Removal notices always are.
+    if (Operation == opInsert && FState.Contains(csLoading)) return;
     // Pass the notice on to the owned components. A handler may free components, so the list is
     // re-read at every step.
     for (std::size_t i = 0; i < FComponents.size(); ++i) {

@@ -331,7 +331,10 @@ bool IsDefaultPropValue(TObject* instance, PPropInfo prop) {
     case tkEnumeration:
     case tkSet:
     case tkWChar:
-        return prop->Default != NoDefault && GetOrdProp(instance, prop) == prop->Default;
+        if (prop->Default == NoDefault) return false;
+        // A 64-bit integer is its default only when all of it is; others compare as the 32-bit ordinal.
+        if (prop->PropType == TypeInfoInt64()) return GetInt64Prop(instance, prop) == prop->Default;
+        return GetOrdProp(instance, prop) == prop->Default;
     case tkString:
     case tkLString:
     case tkWString:

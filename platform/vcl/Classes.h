@@ -100,6 +100,7 @@ protected:
 private:
     void Insert(TComponent* component);
     void Remove(TComponent* component);
+    void SetReference(bool enable);
     void IndexName(TComponent* component);
     void UnindexName(TComponent* component);
 

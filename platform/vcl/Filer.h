@@ -210,7 +210,7 @@ void GetFixupReferenceNames(TComponent* root, TStrings& names);
 void RemoveFixupReferences(TComponent* root, std::string_view rootName = {});
 // The number of references waiting for a root, for tools and tests.
 int PendingFixupCount();
-// Drops every waiting reference and every registered finder; for tests.
+// Drops every waiting reference (the finders stay registered); for tests.
 void ResetGlobalFixups();
 
 // ---------------------------------------------------------------------------------------------------

@@ -281,17 +281,17 @@ std::string StoredTextOf() {
         return Case::StoredText();
 }
 
-// The form object of one control named Ctl1: class, the binding in the order a form writer stores it
-// (Component before PropertyName), the stored display and any further lines.
+// The form object of one control named Ctl1: class, any further lines, then the binding in the order a
+// form writer stores it (Component before PropertyName) and the stored display, or the display first.
 template <class Case>
 std::string ControlObject(std::string_view component = "Bound1", std::string_view property = Case::Property,
                           std::string_view more = {}, bool storedFirst = false) {
     std::string text = "  object Ctl1: " + std::string(Case::Class) + "\n";
+    text += more;
     if (storedFirst) text += StoredTextOf<Case>();
     if (!component.empty()) text += "    Component = " + std::string(component) + "\n";
     if (!property.empty()) text += "    PropertyName = '" + std::string(property) + "'\n";
     if (!storedFirst) text += StoredTextOf<Case>();
-    text += more;
     text += "  end\n";
     return text;
 }

@@ -162,3 +162,49 @@ TEST(Strings, TextCommaTextAssignAndChangeEvents) {
 }
 
 } // namespace components_test
+
+namespace components_test {
+
+class TFieldsForm : public TComponent {
+    VCL_CLASS(TFieldsForm, TComponent)
+public:
+    using TComponent::TComponent;
+    TComponent* Button1 = nullptr;
+};
+// clang-format off
+VCL_PUBLISHED(TFieldsForm,
+    Field("Button1", &TFieldsForm::Button1))
+// clang-format on
+
+TEST(Components, TheOwnersFieldFollowsItsComponentThroughRenameAndFree) {
+    TFieldsForm form(nullptr);
+    auto* button = new TComponent(&form);
+    button->SetName("Button1");
+    EXPECT_EQ(form.Button1, button);
+    button->SetName("Other");
+    EXPECT_EQ(form.Button1, nullptr);
+    button->SetName("Button1");
+    delete button; // the form must not keep a pointer to a freed component
+    EXPECT_EQ(form.Button1, nullptr);
+}
+
+class TBig : public TComponent {
+    VCL_CLASS(TBig, TComponent)
+public:
+    using TComponent::TComponent;
+    Int64 FSize = 0;
+};
+// clang-format off
+VCL_PUBLISHED(TBig,
+    Property("Size", &TBig::FSize, &TBig::FSize).Default(0))
+// clang-format on
+
+TEST(Components, A64BitValueIsItsDefaultOnlyWhenAllOfItIs) {
+    TBig big(nullptr);
+    PPropInfo size = GetPropInfo(&big, "Size");
+    EXPECT_TRUE(IsDefaultPropValue(&big, size));
+    big.FSize = Int64(1) << 32; // its low 32 bits are the default's
+    EXPECT_FALSE(IsDefaultPropValue(&big, size));
+}
+
+} // namespace components_test

@@ -18,16 +18,17 @@ using namespace vcl;
 
 std::string StatesOf(const TCheckListBox& list) {
     std::string s;
-    for (int i = 0; i < list.GetItems()->Count(); ++i) s += std::to_string(static_cast<int>(list.GetState(i)));
+    for (int i = 0; i < list.GetItems()->Count(); ++i)
+        s += std::to_string(static_cast<int>(list.GetState(i)));
     return s;
 }
 
 std::string StatesOf(const QListWidget* list) {
     std::string s;
     for (int i = 0; i < list->count(); ++i)
-        s += std::to_string(list->item(i)->checkState() == Qt::Checked          ? 1
+        s += std::to_string(list->item(i)->checkState() == Qt::Checked            ? 1
                             : list->item(i)->checkState() == Qt::PartiallyChecked ? 2
-                                                                                   : 0);
+                                                                                  : 0);
     return s;
 }
 
@@ -49,7 +50,8 @@ public:
     void Watch() {
         for (const char* n : {"Edit1", "Combo1", "Spin1"}) {
             auto& c = Get<TControl>(n);
-            if (auto* e = dynamic_cast<TCustomEdit*>(&c)) e->SetOnChange(TNotifyEvent(&FCounter, &TEventCounter::Change));
+            if (auto* e = dynamic_cast<TCustomEdit*>(&c))
+                e->SetOnChange(TNotifyEvent(&FCounter, &TEventCounter::Change));
             if (auto* cb = dynamic_cast<TCustomComboBox*>(&c))
                 cb->SetOnChange(TNotifyEvent(&FCounter, &TEventCounter::Change));
         }
@@ -65,8 +67,9 @@ public:
         s << "Caption=" << Stage().GetCaption() << " Outer=" << Stage().GetBevelOuter()
           << " Inner=" << Stage().GetBevelInner() << " Align=" << Stage().GetAlignment()
           << " Enabled=" << Ticker().GetEnabled() << " Interval=" << Ticker().GetInterval()
-          << " Icons=" << Form->GetBorderIcons().Bits() << " | Edit=" << edit.GetText() << "@" << edit.GetSelStart()
-          << "+" << edit.GetSelLength() << " Combo=" << Get<TCustomComboBox>("Combo1").GetItemIndex()
+          << " Icons=" << Form->GetBorderIcons().Bits() << " | Edit=" << edit.GetText() << "@"
+          << edit.GetSelStart() << "+" << edit.GetSelLength()
+          << " Combo=" << Get<TCustomComboBox>("Combo1").GetItemIndex()
           << " List=" << Get<TCustomListBox>("List1").GetItemIndex()
           << " Check=" << Get<TCustomCheckBox>("Check1").GetState() << " Spin=" << spin.GetText() << "@"
           << spin.GetSelStart() << "+" << spin.GetSelLength()
@@ -98,8 +101,8 @@ public:
         const int listSelected = list->selectedItems().size() == 1 ? list->row(list->selectedItems()[0]) : -1;
         s << "Edit=" << le->text().toStdString() << "@" << selection(le) << " Combo=" << combo->currentIndex()
           << " List=" << list->currentRow() << "/" << listSelected << " Check=" << check->checkState()
-          << " Spin=" << spin->Edit()->text().toStdString() << "@" << selection(spin->Edit()) << " Radio=" << radio
-          << " Checks=" << StatesOf(checks) << "/" << checks->currentRow();
+          << " Spin=" << spin->Edit()->text().toStdString() << "@" << selection(spin->Edit())
+          << " Radio=" << radio << " Checks=" << StatesOf(checks) << "/" << checks->currentRow();
         return s.str();
     }
 
@@ -157,9 +160,13 @@ TEST_F(QtBinding, ABoundPropertysChangeShowsInTheWidgetWithinOneInterval) {
              return l->currentRow() == 2 && l->item(2)->isSelected() && !l->item(0)->isSelected();
          }},
         {"Check1", 110, [](QtBinding& t) { t.Ticker().SetEnabled(false); },
-         [](QtBinding& t) { return WidgetOf<QCheckBox>(t.Get<TControl>("Check1"))->checkState() == Qt::Unchecked; }},
+         [](QtBinding& t) {
+             return WidgetOf<QCheckBox>(t.Get<TControl>("Check1"))->checkState() == Qt::Unchecked;
+         }},
         {"Spin1", 110, [](QtBinding& t) { t.Ticker().SetInterval(725); },
-         [](QtBinding& t) { return WidgetOf<qtws::TQtSpinWidget>(t.Get<TControl>("Spin1"))->Edit()->text() == "725"; }},
+         [](QtBinding& t) {
+             return WidgetOf<qtws::TQtSpinWidget>(t.Get<TControl>("Spin1"))->Edit()->text() == "725";
+         }},
         {"Radio1", 550, [](QtBinding& t) { t.Stage().SetAlignment(taLeftJustify); },
          [](QtBinding& t) {
              const auto b = RadioButtons(t.Get<TControl>("Radio1"));
@@ -262,7 +269,9 @@ std::vector<TStep> Steps() {
          },
          [](QtBinding& t) { input::SpinUp(t.Get<TSpinEdit>("Spin1")); }},
         {"the spin edit's down key",
-         [](QtBinding& t) { QTest::keyClick(WidgetOf<qtws::TQtSpinWidget>(t.Get<TControl>("Spin1")), Qt::Key_Down); },
+         [](QtBinding& t) {
+             QTest::keyClick(WidgetOf<qtws::TQtSpinWidget>(t.Get<TControl>("Spin1")), Qt::Key_Down);
+         },
          [](QtBinding& t) { input::PressKey(t.Get<TWinControl>("Spin1"), VK_DOWN); }},
         {"select all in the spin edit and type a number",
          [](QtBinding& t) {
@@ -298,7 +307,9 @@ std::vector<TStep> Steps() {
          },
          [](QtBinding& t) { input::ClickItem(t.Get<TCustomListBox>("Checks1"), 1); }},
         {"space on the check list box",
-         [](QtBinding& t) { QTest::keyClick(WidgetOf<QListWidget>(t.Get<TControl>("Checks1")), Qt::Key_Space); },
+         [](QtBinding& t) {
+             QTest::keyClick(WidgetOf<QListWidget>(t.Get<TControl>("Checks1")), Qt::Key_Space);
+         },
          [](QtBinding& t) { input::PressKey(t.Get<TWinControl>("Checks1"), VK_SPACE); }},
         {"wait", later(1200), later(1200)},
     };

@@ -55,7 +55,8 @@ TEST_F(QtTour, ShowsEverySevenControlFilledFromItsBoundProperty) {
               GetEnumName(TypeInfoOf<TBevelCut>(), stage.GetBevelOuter()));
     auto* inner = WidgetOf<QListWidget>(Get<TControl>("ListBevelInner"));
     ASSERT_GE(inner->currentRow(), 0);
-    EXPECT_EQ(inner->currentItem()->text().toStdString(), GetEnumName(TypeInfoOf<TBevelCut>(), stage.GetBevelInner()));
+    EXPECT_EQ(inner->currentItem()->text().toStdString(),
+              GetEnumName(TypeInfoOf<TBevelCut>(), stage.GetBevelInner()));
     EXPECT_EQ(WidgetOf<QCheckBox>(Get<TControl>("CheckTicker"))->isChecked(), ticker.GetEnabled());
     EXPECT_EQ(WidgetOf<qtws::TQtSpinWidget>(Get<TControl>("SpinInterval"))->Edit()->text().toStdString(),
               std::to_string(ticker.GetInterval()));
@@ -67,7 +68,8 @@ TEST_F(QtTour, ShowsEverySevenControlFilledFromItsBoundProperty) {
     auto* icons = WidgetOf<QListWidget>(Get<TControl>("CheckIcons"));
     const TBorderIcons bits = Form->GetBorderIcons();
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(icons->item(i)->checkState() == Qt::Checked, bits.Contains(static_cast<TBorderIcon>(i))) << i;
+        EXPECT_EQ(icons->item(i)->checkState() == Qt::Checked, bits.Contains(static_cast<TBorderIcon>(i)))
+            << i;
 
     // The picture the demo's --screenshot saves.
     const QPixmap picture = QtWidgetOf(*Form)->grab();
@@ -107,7 +109,8 @@ TEST_F(QtTour, TheListShowsEveryBoundControlWithItsPropertyAndValue) {
              "  CheckTicker: TVemlaCheckBox -> Ticker.Enabled = True\n",
              "  SpinInterval: TVemlaSpinEdit -> Ticker.Interval = 1000\n",
              "  SpinColumns: TVemlaSpinEdit -> Sample.Columns = 2\n",
-             "  CheckIcons: TVemlaCheckListBox -> TourForm.BorderIcons = [biSystemMenu,biMinimize,biMaximize]\n",
+             "  CheckIcons: TVemlaCheckListBox -> TourForm.BorderIcons = "
+             "[biSystemMenu,biMinimize,biMaximize]\n",
              "  Ticker: TTimer\n",
          })
         EXPECT_NE(tree.find(line), std::string::npos) << line << "in\n" << tree;
@@ -148,7 +151,8 @@ TEST(QtDemoProgram, BadInputEndsWithTheReadersMessageAndAStatus) {
     ASSERT_TRUE(dir.isValid());
     const QString malformed = dir.filePath("malformed.form");
     const QString notAForm = dir.filePath("panel.form");
-    std::ofstream(malformed.toStdString()) << "object F: TTourForm\n  Left = 10\n  Caption = 'never closed\nend\n";
+    std::ofstream(malformed.toStdString())
+        << "object F: TTourForm\n  Left = 10\n  Caption = 'never closed\nend\n";
     std::ofstream(notAForm.toStdString()) << "object P: TPanel\nend\n";
 
     struct TCase {
@@ -175,7 +179,8 @@ TEST(QtDemoProgram, BadInputEndsWithTheReadersMessageAndAStatus) {
 TEST(QtDemoProgram, ListsTheTourAndRendersItsWindowToAPicture) {
     const TRun list = RunDemo("--list");
     EXPECT_EQ(list.Status, 0) << list.Output;
-    EXPECT_NE(list.Output.find("EditCaption: TVemlaEdit -> Stage.Caption = 'Hello from the stage'"), std::string::npos)
+    EXPECT_NE(list.Output.find("EditCaption: TVemlaEdit -> Stage.Caption = 'Hello from the stage'"),
+              std::string::npos)
         << list.Output;
 
     QTemporaryDir dir;

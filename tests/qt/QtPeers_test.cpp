@@ -26,7 +26,8 @@ TEST_F(QtBoundForm, EachControlHasAWidgetOfItsKindInsideTheFormsWindow) {
         {"Check1", [](QWidget* w) { return dynamic_cast<QCheckBox*>(w) != nullptr; }},
         {"Spin1", [](QWidget* w) { return dynamic_cast<QAbstractSpinBox*>(w) != nullptr; }},
         {"Radio1", [](QWidget* w) { return dynamic_cast<QGroupBox*>(w) != nullptr; }},
-        {"Checks1", [](QWidget* w) {
+        {"Checks1",
+         [](QWidget* w) {
              auto* l = dynamic_cast<QListWidget*>(w);
              return l != nullptr && l->count() > 0 && (l->item(0)->flags() & Qt::ItemIsUserCheckable);
          }},
@@ -45,7 +46,8 @@ TEST_F(QtBoundForm, EachControlHasAWidgetOfItsKindInsideTheFormsWindow) {
         EXPECT_TRUE(c.IsKind(w));
         EXPECT_EQ(w->window(), window);
         EXPECT_EQ(w->parentWidget(), window);
-        EXPECT_EQ(w->geometry(), QRect(control.GetLeft(), control.GetTop(), control.GetWidth(), control.GetHeight()));
+        EXPECT_EQ(w->geometry(),
+                  QRect(control.GetLeft(), control.GetTop(), control.GetWidth(), control.GetHeight()));
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->font().pixelSize(), 12);
     }
@@ -119,7 +121,8 @@ TEST_F(QtBoundForm, PanelAndRadioGroupShowTheirCaptionsAndLayout) {
     ASSERT_EQ(buttons.size(), 4u);
     radio.SetItemIndex(3);
     EXPECT_TRUE(buttons[3]->isChecked());
-    EXPECT_EQ(std::count_if(buttons.begin(), buttons.end(), [](QRadioButton* b) { return b->isChecked(); }), 1);
+    EXPECT_EQ(std::count_if(buttons.begin(), buttons.end(), [](QRadioButton* b) { return b->isChecked(); }),
+              1);
 }
 
 TEST_F(QtFixture, LabelsButtonsAndBitButtonsShowTheirCaptions) {

@@ -159,8 +159,8 @@ TQtApplication::TQtApplication(int& argc, char** argv) {
             return;
         }
         const AnsiString title = Application->GetTitle();
-        QMessageBox::critical(QApplication::activeWindow(), qtws::ToQ(title.empty() ? AnsiString("Error") : title),
-                              qtws::ToQ(e.Message()));
+        QMessageBox::critical(QApplication::activeWindow(),
+                              qtws::ToQ(title.empty() ? AnsiString("Error") : title), qtws::ToQ(e.Message()));
     });
 }
 

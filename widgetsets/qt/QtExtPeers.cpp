@@ -78,7 +78,7 @@ void TQtPanelPeer::SetBevel(Integer outer, Integer inner, Integer width) {
 // ---------------------------------------------------------------------------------------------------
 // Radio group
 
-TQtRadioGroupPeer::TQtRadioGroupPeer(TCustomRadioGroup& radio) : TQtWinPeer(radio, new QGroupBox), FRadio(radio) {
+TQtRadioGroupPeer::TQtRadioGroupPeer(TCustomRadioGroup& radio) : TQtWinPeer(radio, new QGroupBox) {
     Watch(FWidget);
 }
 
@@ -157,13 +157,10 @@ void TQtRadioGroupPeer::ArrangeButtons() {
 }
 
 QWidget* TQtRadioGroupPeer::FocusTarget() const {
-    if (FIndex >= 0 && FIndex < static_cast<Integer>(FButtons.size())) return FButtons[static_cast<std::size_t>(FIndex)];
+    if (FIndex >= 0 && FIndex < static_cast<Integer>(FButtons.size()))
+        return FButtons[static_cast<std::size_t>(FIndex)];
     if (!FButtons.empty()) return FButtons.front();
     return FWidget;
-}
-
-bool TQtRadioGroupPeer::Event(QObject* watched, QEvent* event) {
-    return TQtWinPeer::Event(watched, event);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -235,7 +232,8 @@ bool TQtSpinEditPeer::Event(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------------
 // Check list box
 
-TQtCheckListBoxPeer::TQtCheckListBoxPeer(TCheckListBox& list) : TQtListPeerBase(list, true), FCheckList(list) {}
+TQtCheckListBoxPeer::TQtCheckListBoxPeer(TCheckListBox& list)
+    : TQtListPeerBase(list, true), FCheckList(list) {}
 
 void TQtCheckListBoxPeer::SetStates(const std::vector<TCheckBoxState>& states) {
     TQtListWidget* w = FWidget;
@@ -243,7 +241,9 @@ void TQtCheckListBoxPeer::SetStates(const std::vector<TCheckBoxState>& states) {
     const int n = std::min<int>(w->count(), static_cast<int>(states.size()));
     for (int i = 0; i < n; ++i) {
         const TCheckBoxState s = states[static_cast<std::size_t>(i)];
-        const Qt::CheckState q = s == cbChecked ? Qt::Checked : s == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked;
+        const Qt::CheckState q = s == cbChecked  ? Qt::Checked
+                                 : s == cbGrayed ? Qt::PartiallyChecked
+                                                 : Qt::Unchecked;
         QListWidgetItem* it = w->item(i);
         if (it->checkState() != q) it->setCheckState(q);
     }

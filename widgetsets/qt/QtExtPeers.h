@@ -65,18 +65,13 @@ public:
     void SetItemIndex(Integer index) override;
     void SetColumns(Integer columns) override;
 
-    // The buttons, in item order (for tests).
-    const std::vector<TQtRadioButton*>& Buttons() const { return FButtons; }
-
 protected:
     QWidget* FocusTarget() const override;
-    bool Event(QObject* watched, QEvent* event) override;
 
 private:
     void ArrangeButtons();
     void ShowIndex();
 
-    TCustomRadioGroup& FRadio;
     std::vector<TQtRadioButton*> FButtons;
     Integer FIndex = -1;
     Integer FColumns = 1;

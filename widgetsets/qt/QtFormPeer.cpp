@@ -44,7 +44,8 @@ public:
         Watch(w);
         TPeerLink* link = Link();
         w->OnClose = [link] {
-            if (auto* c = static_cast<TCustomForm*>(link->Control())) Deliver(c, [c] { input::CloseWindow(*c); });
+            if (auto* c = static_cast<TCustomForm*>(link->Control()))
+                Deliver(c, [c] { input::CloseWindow(*c); });
         };
         w->OnGeometry = [link, w] {
             auto* c = static_cast<TCustomForm*>(link->Control());
@@ -142,7 +143,8 @@ private:
             const bool framed = FStyle == bsSingle || FStyle == bsSizeable;
             if (systemMenu && framed && icons.Contains(biMinimize)) flags |= Qt::WindowMinimizeButtonHint;
             if (systemMenu && framed && icons.Contains(biMaximize)) flags |= Qt::WindowMaximizeButtonHint;
-            if (systemMenu && icons.Contains(biHelp) && !(framed && (icons.Contains(biMinimize) || icons.Contains(biMaximize))))
+            if (systemMenu && icons.Contains(biHelp) &&
+                !(framed && (icons.Contains(biMinimize) || icons.Contains(biMaximize))))
                 flags |= Qt::WindowContextHelpButtonHint;
         }
         if (FWidget->windowFlags() == flags) return;

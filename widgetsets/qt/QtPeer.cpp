@@ -316,7 +316,8 @@ bool RouteKeyPress(TWinControl& control, QKeyEvent& event,
     return true;
 }
 
-bool HandleWinEvent(TWinControl& control, QEvent* event, const std::function<void(std::string_view)>& typeText) {
+bool HandleWinEvent(TWinControl& control, QEvent* event,
+                    const std::function<void(std::string_view)>& typeText) {
     switch (event->type()) {
     case QEvent::KeyPress:
         return RouteKeyPress(control, *static_cast<QKeyEvent*>(event), typeText);

@@ -134,7 +134,8 @@ public:
     TControl& Control() const { return *FLink->Control(); }
 
     void SetBounds(Integer left, Integer top, Integer width, Integer height) override {
-        FWidget->setGeometry(left + FOffset.x(), top + FOffset.y(), width < 0 ? 0 : width, height < 0 ? 0 : height);
+        FWidget->setGeometry(left + FOffset.x(), top + FOffset.y(), width < 0 ? 0 : width,
+                             height < 0 ? 0 : height);
     }
     void SetVisible(bool visible) override { FWidget->setVisible(visible); }
     void SetEnabled(bool enabled) override { FWidget->setEnabled(enabled); }
@@ -220,7 +221,8 @@ protected:
     virtual bool TakesText() const { return false; }
 };
 
-bool HandleWinEvent(TWinControl& control, QEvent* event, const std::function<void(std::string_view)>& typeText);
+bool HandleWinEvent(TWinControl& control, QEvent* event,
+                    const std::function<void(std::string_view)>& typeText);
 
 template <class I, class W>
 bool TQtWinPeer<I, W>::Event(QObject* /*watched*/, QEvent* event) {

@@ -89,7 +89,8 @@ void ShowSelection(QLineEdit* lineEdit, Integer start, Integer length) {
     const int e = QtPosition(text, start + length);
     const QSignalBlocker block(lineEdit);
     if (e > s) {
-        if (lineEdit->selectionStart() != s || lineEdit->selectionEnd() != e || lineEdit->cursorPosition() != e)
+        if (lineEdit->selectionStart() != s || lineEdit->selectionEnd() != e ||
+            lineEdit->cursorPosition() != e)
             lineEdit->setSelection(s, e - s);
     } else {
         if (lineEdit->hasSelectedText()) lineEdit->deselect();
@@ -97,7 +98,8 @@ void ShowSelection(QLineEdit* lineEdit, Integer start, Integer length) {
     }
 }
 
-bool LineEditEvent(QLineEdit* /*lineEdit*/, QEvent* event, const std::function<void(std::string_view)>& typeText) {
+bool LineEditEvent(QLineEdit* /*lineEdit*/, QEvent* event,
+                   const std::function<void(std::string_view)>& typeText) {
     switch (event->type()) {
     case QEvent::InputMethod: {
         // Composed text arrives whole, as typing.
@@ -322,8 +324,8 @@ bool TQtComboBoxPeer::Event(QObject* watched, QEvent* event) {
 namespace {
 class TItemDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
     using QStyledItemDelegate::initStyleOption;
+    using QStyledItemDelegate::QStyledItemDelegate;
 };
 } // namespace
 
@@ -333,7 +335,8 @@ QRect TQtListWidget::CheckRect(int row) const {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.rect = visualItemRect(it);
-    if (auto* d = dynamic_cast<TItemDelegate*>(itemDelegate())) d->initStyleOption(&option, indexFromItem(it));
+    if (auto* d = dynamic_cast<TItemDelegate*>(itemDelegate()))
+        d->initStyleOption(&option, indexFromItem(it));
     return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
 }
 
@@ -419,14 +422,15 @@ void TQtListPeerBase<I>::SetSelection(const std::vector<bool>& selected) {
     const int n = std::min<int>(w->count(), static_cast<int>(selected.size()));
     for (int i = 0; i < n; ++i) {
         QListWidgetItem* it = w->item(i);
-        if (it->isSelected() != selected[static_cast<std::size_t>(i)]) it->setSelected(selected[static_cast<std::size_t>(i)]);
+        if (it->isSelected() != selected[static_cast<std::size_t>(i)])
+            it->setSelected(selected[static_cast<std::size_t>(i)]);
     }
 }
 
 template <class I>
 void TQtListPeerBase<I>::SetMultiSelect(bool multiSelect, bool extendedSelect) {
     // Clicks go to the model; the mode only tells the style how to draw the selection.
-    this->FWidget->setSelectionMode(!multiSelect    ? QAbstractItemView::SingleSelection
+    this->FWidget->setSelectionMode(!multiSelect     ? QAbstractItemView::SingleSelection
                                     : extendedSelect ? QAbstractItemView::ExtendedSelection
                                                      : QAbstractItemView::MultiSelection);
 }
@@ -438,7 +442,8 @@ void TQtListPeerBase<I>::SetColumns(Integer columns) {
 
 template <class I>
 void TQtListPeerBase<I>::SetTopIndex(Integer index) {
-    if (QListWidgetItem* it = this->FWidget->item(index)) this->FWidget->scrollToItem(it, QAbstractItemView::PositionAtTop);
+    if (QListWidgetItem* it = this->FWidget->item(index))
+        this->FWidget->scrollToItem(it, QAbstractItemView::PositionAtTop);
 }
 
 template <class I>
@@ -496,7 +501,9 @@ void TQtCheckBoxPeer::SetText(const AnsiString& text) {
 }
 
 void TQtCheckBoxPeer::SetState(TCheckBoxState state) {
-    const Qt::CheckState s = state == cbChecked ? Qt::Checked : state == cbGrayed ? Qt::PartiallyChecked : Qt::Unchecked;
+    const Qt::CheckState s = state == cbChecked  ? Qt::Checked
+                             : state == cbGrayed ? Qt::PartiallyChecked
+                                                 : Qt::Unchecked;
     if (FWidget->checkState() == s) return;
     const QSignalBlocker block(FWidget);
     FWidget->setCheckState(s);
@@ -698,7 +705,9 @@ void TQtLabelPeer::UpdateText() {
 }
 
 void TQtLabelPeer::UpdateAlignment() {
-    const Qt::Alignment v = FLayout == tlCenter ? Qt::AlignVCenter : FLayout == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
+    const Qt::Alignment v = FLayout == tlCenter   ? Qt::AlignVCenter
+                            : FLayout == tlBottom ? Qt::AlignBottom
+                                                  : Qt::AlignTop;
     FWidget->setAlignment(ToQAlignment(FAlignment) | v);
 }
 
