@@ -198,8 +198,8 @@ void TComponent::BeforeDestruction() {
 
 void TComponent::FreeNotification(TComponent* component) {
     if (component == nullptr || component == this) return;
-    // Components of one owner hear of each other's removal through the owner already.
-    if (FOwner != nullptr && component->FOwner == FOwner) return;
+    // Kept also between components of one owner, which hear of each other's removal through the owner
+    // as well: either may move to another owner later, and the link must still hold then.
     if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) != FFreeNotifies.end()) return;
     FFreeNotifies.push_back(component);
     component->FreeNotification(this);
@@ -219,7 +219,9 @@ void TComponent::Loaded() {
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-    if (Operation == opRemove && AComponent != nullptr) RemoveFreeNotification(AComponent);
+    // A component that only moves to another owner is reported removed too; the link stays for it.
+    if (Operation == opRemove && AComponent != nullptr && AComponent->Is(csDestroying))
+        RemoveFreeNotification(AComponent);
     // While a form is read, the insertion of each new component is not passed on to all that the owner
     // already holds: that would make reading n components cost n squared. Removal notices always are.
     if (Operation == opInsert && FState.Contains(csLoading)) return;

@@ -9,9 +9,9 @@ namespace vcl {
 // ---------------------------------------------------------------------------------------------------
 // Class records
 
-TMetaClass::TMetaClass(std::string_view name, TClass parent, TFactory factory, bool isComponent,
-                       std::string_view unit, std::vector<TMemberDecl> members)
-    : FName(name), FParent(parent), FFactory(factory), FIsComponent(isComponent) {
+TMetaClass::TMetaClass(TTypeInfo& typeInfo, std::string_view name, TClass parent, TFactory factory,
+                       bool isComponent, std::string_view unit, std::vector<TMemberDecl> members)
+    : FName(name), FParent(parent), FFactory(factory), FIsComponent(isComponent), FTypeInfo(typeInfo) {
     FTypeInfo.Kind = tkClass;
     FTypeInfo.Name = name;
     FTypeInfo.Data.ClassType = this;
@@ -135,7 +135,8 @@ AnsiString TMetaClass::MethodName(const TMethod& method) const {
 // TObject
 
 TClass TObject::StaticClass() {
-    static const TMetaClass meta("TObject", nullptr, nullptr, false, "System", {});
+    static const TMetaClass meta(detail::ClassTypeSlot<TObject>(), "TObject", nullptr, nullptr, false,
+                                 "System", {});
     return &meta;
 }
 PTypeInfo TObject::StaticClassInfo() {
@@ -160,6 +161,46 @@ void Free(TObject* object) {
 }
 
 namespace detail {
+
+namespace {
+int ClassRecordDepth = 0;
+bool RunningDeferred = false;
+std::vector<TClass (*)()>& DeferredClassRecords() {
+    static std::vector<TClass (*)()> pending;
+    return pending;
+}
+} // namespace
+
+TClassRecordScope::TClassRecordScope() {
+    ++ClassRecordDepth;
+}
+TClassRecordScope::~TClassRecordScope() {
+    --ClassRecordDepth;
+}
+
+bool HasDeferredClassRecords = false;
+
+void DeferClassRecord(TClass (*make)()) {
+    DeferredClassRecords().push_back(make);
+    HasDeferredClassRecords = true;
+    RunDeferredClassRecords();
+}
+
+void RunDeferredClassRecords() {
+    auto& pending = DeferredClassRecords();
+    // Depth 1 is the StaticClass() that asks, when it is the outermost; a member list adds one more.
+    if (pending.empty() || ClassRecordDepth > 1 || RunningDeferred) return;
+    struct TRunning {
+        TRunning() { RunningDeferred = true; }
+        ~TRunning() { RunningDeferred = false; }
+    } running;
+    while (!pending.empty()) {
+        TClass (*make)() = pending.back();
+        pending.pop_back();
+        make();
+    }
+    HasDeferredClassRecords = false;
+}
 
 std::string_view UnitFromFile(std::string_view file) {
     const auto slash = file.find_last_of("/\\");

@@ -65,7 +65,7 @@ public:
     AnsiString MethodName(const TMethod& method) const;
 
     struct TMemberDecl;
-    TMetaClass(std::string_view name, TClass parent, TFactory factory, bool isComponent,
+    TMetaClass(TTypeInfo& typeInfo, std::string_view name, TClass parent, TFactory factory, bool isComponent,
                std::string_view unit, std::vector<TMemberDecl> members);
     TMetaClass(const TMetaClass&) = delete;
     TMetaClass& operator=(const TMetaClass&) = delete;
@@ -75,7 +75,7 @@ private:
     TClass FParent;
     TFactory FFactory;
     bool FIsComponent;
-    TTypeInfo FTypeInfo;
+    TTypeInfo& FTypeInfo; // the class's type record (detail::ClassTypeSlot), filled in here
     std::deque<TPropInfo> FOwnProps; // records made by this class (stable addresses)
     std::vector<PPropInfo> FPublished;
     std::vector<PPropInfo> FDeclared; // declared by this class (published or not)
@@ -458,6 +458,19 @@ TMetaClass::TFactory FactoryFor() {
 }
 
 bool IsComponentClass(TClass parent);
+// Marks the building of a class record and the evaluation of its member list: class records named
+// meanwhile are built when the outermost class record is complete, never inside another one's building.
+struct TClassRecordScope {
+    TClassRecordScope();
+    ~TClassRecordScope();
+    TClassRecordScope(const TClassRecordScope&) = delete;
+    TClassRecordScope& operator=(const TClassRecordScope&) = delete;
+};
+// Builds the class records that were named while others were being built; only from the outermost
+// StaticClass() (or outside any), never while another record is being built.
+void RunDeferredClassRecords();
+// Fast path of RunDeferredClassRecords: nothing is waiting.
+extern bool HasDeferredClassRecords;
 std::string_view UnitFromFile(std::string_view file);
 
 template <class C, class V, class G, class S>
@@ -476,22 +489,22 @@ public:                                                                         
                                                                                                              \
 private:
 
-#define VCL_PUBLISHED(Name, ...)                                                                             \
-    ::vcl::TClass Name::StaticClass() {                                                                      \
-        static const ::vcl::TMetaClass meta(                                                                 \
-            #Name, Name::inherited::StaticClass(), ::vcl::detail::FactoryFor<Name>(),                        \
-            std::is_base_of_v<::vcl::TComponent, Name>, ::vcl::detail::UnitFromFile(__FILE__), [] {          \
-                using namespace ::vcl::dsl;                                                                  \
-                return std::vector<::vcl::TMetaClass::TMemberDecl>{__VA_ARGS__};                             \
-            }());                                                                                            \
-        return &meta;                                                                                        \
-    }                                                                                                        \
-    ::vcl::PTypeInfo Name::StaticClassInfo() {                                                               \
-        return StaticClass()->TypeInfo();                                                                    \
-    }                                                                                                        \
-    ::vcl::TClass Name::ClassType() const {                                                                  \
-        return StaticClass();                                                                                \
-    }
+#define VCL_PUBLISHED(Name, ...)                                                                           \
+    ::vcl::TClass Name::StaticClass() {                                                                    \
+        const ::vcl::detail::TClassRecordScope scope;                                                      \
+        static const ::vcl::TMetaClass meta(                                                               \
+            ::vcl::detail::ClassTypeSlot<Name>(), #Name, Name::inherited::StaticClass(),                   \
+            ::vcl::detail::FactoryFor<Name>(), std::is_base_of_v<::vcl::TComponent, Name>,                 \
+            ::vcl::detail::UnitFromFile(__FILE__), [] {                                                    \
+                ::vcl::detail::TClassRecordScope scope;                                                    \
+                using namespace ::vcl::dsl;                                                                \
+                return std::vector<::vcl::TMetaClass::TMemberDecl>{__VA_ARGS__};                           \
+            }());                                                                                          \
+        if (::vcl::detail::HasDeferredClassRecords) ::vcl::detail::RunDeferredClassRecords();              \
+        return &meta;                                                                                      \
+    }                                                                                                      \
+    ::vcl::PTypeInfo Name::StaticClassInfo() { return StaticClass()->TypeInfo(); }                          \
+    ::vcl::TClass Name::ClassType() const { return StaticClass(); }
 
 // ---------------------------------------------------------------------------------------------------
 // The class registry: the classes that form files may name.

@@ -286,6 +286,21 @@ PTypeInfo SetTypeFor() {
     static const PTypeInfo info = MakeSetType("set of " + TypeInfoOf<E>()->Name.Str(), TypeInfoOf<E>());
     return info;
 }
+// The type record of a class, which its class record fills in. It exists before the class record, so a
+// class may publish a property of its own type or of a descendant's: while class records are being
+// built, the record of a class named that way is built afterwards.
+template <class T>
+TTypeInfo& ClassTypeSlot() {
+    static TTypeInfo slot;
+    return slot;
+}
+void DeferClassRecord(TClass (*make)());
+template <class T>
+PTypeInfo ClassTypeInfo() {
+    TTypeInfo& slot = ClassTypeSlot<T>();
+    if (slot.Kind != tkClass) DeferClassRecord(&T::StaticClass);
+    return &slot;
+}
 template <class E>
 PTypeInfo EventTypeFor() {
     static const PTypeInfo info = MakeMethodType(TEventTypeName<E>::Value);
@@ -327,7 +342,7 @@ PTypeInfo TypeInfoOf() {
     else if constexpr (TIsTEvent<U>::value)
         return detail::EventTypeFor<U>();
     else if constexpr (std::is_pointer_v<U>)
-        return std::remove_pointer_t<U>::StaticClassInfo();
+        return detail::ClassTypeInfo<std::remove_pointer_t<U>>();
     else
         static_assert(sizeof(U) == 0, "no type information for this C++ type");
 }

@@ -371,6 +371,21 @@ TYPED_TEST(BoundControl, AControlFreedBeforeItsBoundComponentIsForgottenByIt) {
     this->Tick(5 * Case::Interval);
 }
 
+// Bound while both had one owner, the control needs no notice of its own; moved to another owner, it
+// no longer hears the old owner's removal notices and must be told directly.
+TYPED_TEST(BoundControl, AControlMovedToAnotherOwnerStillHearsOfItsBoundComponent) {
+    using Case = TypeParam;
+    auto& c = this->LoadShowingA();
+    TBoundData& data = this->MakeData();
+    data.InsertComponent(&c);
+    ASSERT_EQ(c.GetOwner(), &data);
+    EXPECT_EQ(c.GetComponent(), &this->Bound()) << "moving the control keeps the binding";
+    Free(&this->Bound());
+    EXPECT_EQ(c.GetComponent(), nullptr);
+    EXPECT_EQ(c.GetPropertyName(), "");
+    this->Tick(5 * Case::Interval);
+}
+
 TYPED_TEST(BoundControl, NoticesOfOtherComponentsChangeNothing) {
     using Case = TypeParam;
     auto& c = this->LoadShowingA();

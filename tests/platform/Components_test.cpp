@@ -208,3 +208,22 @@ TEST(Components, A64BitValueIsItsDefaultOnlyWhenAllOfItIs) {
 }
 
 } // namespace components_test
+
+namespace components_test {
+
+TEST(Components, AFreeNotificationSurvivesAMoveToAnotherOwner) {
+    std::vector<std::string> log;
+    auto* left = Make(nullptr, "Left", log);
+    auto* right = Make(nullptr, "Right", log);
+    auto* watcher = Make(left, "Watcher", log);
+    auto* target = Make(left, "Target", log); // same owner first
+    target->FreeNotification(watcher);
+    watcher->FWatched = target;
+    right->InsertComponent(watcher); // the watcher moves; the removal notice is no destruction
+    Free(target);
+    EXPECT_EQ(watcher->FWatched, nullptr);
+    Free(left);
+    Free(right);
+}
+
+} // namespace components_test

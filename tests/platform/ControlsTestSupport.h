@@ -98,8 +98,8 @@ private:
 };
 
 inline vcl::TClass TEventLog::StaticClass() {
-    static const vcl::TMetaClass meta("TEventLog", vcl::TComponent::StaticClass(), nullptr, true,
-                                      "ControlsTest", {});
+    static const vcl::TMetaClass meta(vcl::detail::ClassTypeSlot<TEventLog>(), "TEventLog",
+                                      vcl::TComponent::StaticClass(), nullptr, true, "ControlsTest", {});
     return &meta;
 }
 inline vcl::PTypeInfo TEventLog::StaticClassInfo() {

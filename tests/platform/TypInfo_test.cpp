@@ -275,3 +275,44 @@ TEST(TypInfo, EventsCompareByObjectAndMethod) {
 }
 
 } // namespace rtti_test
+
+namespace rtti_test {
+
+// A class may publish properties of its own type and of a descendant's: the class records are built
+// one after the other instead of inside each other.
+class TNode : public TComponent {
+    VCL_CLASS(TNode, TComponent)
+public:
+    using TComponent::TComponent;
+    TNode* FNext = nullptr;
+    class TLeaf* FFirstLeaf = nullptr;
+};
+class TLeaf : public TNode {
+    VCL_CLASS(TLeaf, TNode)
+public:
+    using TNode::TNode;
+};
+// clang-format off
+VCL_PUBLISHED(TNode,
+    Property("Next",      &TNode::FNext,      &TNode::FNext),
+    Property("FirstLeaf", &TNode::FFirstLeaf, &TNode::FFirstLeaf))
+VCL_PUBLISHED(TLeaf)
+// clang-format on
+
+TEST(TypInfo, AClassMayPublishPropertiesOfItsOwnAndItsDescendantsTypes) {
+    PPropInfo next = GetPropInfo(TNode::StaticClassInfo(), "Next");
+    PPropInfo leaf = GetPropInfo(TNode::StaticClassInfo(), "FirstLeaf");
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(next->PropType, TNode::StaticClassInfo());
+    EXPECT_EQ(leaf->PropType, TLeaf::StaticClassInfo());
+    EXPECT_EQ(GetTypeData(leaf->PropType)->ClassType, TLeaf::StaticClass());
+    EXPECT_EQ(GetTypeData(leaf->PropType)->ParentInfo, TNode::StaticClassInfo());
+    TNode a(nullptr);
+    TLeaf b(nullptr);
+    SetObjectProp(&a, leaf, &b);
+    EXPECT_EQ(a.FFirstLeaf, &b);
+    EXPECT_THROW(SetObjectProp(&a, leaf, &a), EPropertyError); // a node is not a leaf
+}
+
+} // namespace rtti_test
