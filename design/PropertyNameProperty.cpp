@@ -18,14 +18,15 @@ VCL_PUBLISHED(TPropertyNameProperty)
 
 namespace {
 
-// The bound component of one of the seven controls; nil for an unbound control or another class.
-template <class... TControls>
+// The bound component of the first of the control classes that the control belongs to; nil for an
+// unbound control or one of another class.
+template <class TFirst, class... TRest>
 vcl::TComponent* BoundComponentOf(vcl::TPersistent* control) {
-    vcl::TComponent* bound = nullptr;
-    ((dynamic_cast<TControls*>(control) ? (bound = static_cast<TControls*>(control)->GetComponent(), true)
-                                        : false) ||
-     ...);
-    return bound;
+    if (auto* c = dynamic_cast<TFirst*>(control)) return c->GetComponent();
+    if constexpr (sizeof...(TRest) > 0)
+        return BoundComponentOf<TRest...>(control);
+    else
+        return nullptr;
 }
 
 using TExtraTest = bool (*)(vcl::PTypeInfo);

@@ -39,17 +39,15 @@ vcl::AnsiString TVemlaControlItemsProperty::GetValue() {
 
 namespace {
 
-// The items of one of the four list-type controls that is bound; nil otherwise.
-template <class... TControls>
+// The items of the first of the list-type classes that the control belongs to, when it is bound; nil
+// otherwise.
+template <class TFirst, class... TRest>
 vcl::TStrings* BoundItemsOf(vcl::TPersistent* control) {
-    vcl::TStrings* items = nullptr;
-    ((dynamic_cast<TControls*>(control) ? (items = static_cast<TControls*>(control)->GetComponent()
-                                                       ? static_cast<TControls*>(control)->GetItems()
-                                                       : nullptr,
-                                           true)
-                                        : false) ||
-     ...);
-    return items;
+    if (auto* c = dynamic_cast<TFirst*>(control)) return c->GetComponent() ? c->GetItems() : nullptr;
+    if constexpr (sizeof...(TRest) > 0)
+        return BoundItemsOf<TRest...>(control);
+    else
+        return nullptr;
 }
 
 } // namespace

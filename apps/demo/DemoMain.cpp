@@ -76,17 +76,23 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
     return true;
 }
 
+// Frees a component as its owner would: BeforeDestruction (OnDestroy) first.
+struct TFree {
+    void operator()(vcl::TComponent* c) const { vcl::Free(c); }
+};
+using TFormPtr = std::unique_ptr<vcl::TCustomForm, TFree>;
+
 // Reads the whole form; the reader frees what it made when it fails, so nothing half-built remains.
-std::unique_ptr<vcl::TCustomForm> ReadForm(const std::string& path) {
+TFormPtr ReadForm(const std::string& path) {
     vcl::TReadOptions options;
     options.FileName = path;
-    std::unique_ptr<vcl::TComponent> root(vcl::ReadComponentResFile(path, nullptr, options));
+    std::unique_ptr<vcl::TComponent, TFree> root(vcl::ReadComponentResFile(path, nullptr, options));
     auto* form = dynamic_cast<vcl::TCustomForm*>(root.get());
     if (form == nullptr)
         throw vcl::EReadError(path + ": the root object " + root->GetName() + " is a " +
                               root->ClassName().Str() + ", not a form");
     root.release();
-    return std::unique_ptr<vcl::TCustomForm>(form);
+    return TFormPtr(form);
 }
 
 // Ends the loop when the form is hidden (closed) or freed.
@@ -148,7 +154,7 @@ int main(int argc, char** argv) {
     TOptions options;
     if (!ParseOptions(argc, argv, options)) return 1;
 
-    std::unique_ptr<vcl::TCustomForm> form;
+    TFormPtr form;
     try {
         form = ReadForm(options.Form);
     } catch (const vcl::Exception& e) {

@@ -371,6 +371,27 @@ TEST_F(QtBinding, TheRefreshLeavesTheCaretAndTheSelectionOfThePersonAlone) {
     EXPECT_EQ(le->text(), "HeXllo there");
 }
 
+TEST_F(QtBinding, TypingAnElementsNameIntoAnEditableComboBoxWritesIt) {
+    auto& combo = Get<vemla::TVemlaComboBox>("Combo1");
+    combo.SetStyle(csDropDown);
+    auto* w = WidgetOf<QComboBox>(combo);
+    ASSERT_TRUE(w->isEditable());
+    Advance(600);
+    ASSERT_EQ(w->lineEdit()->text(), "bvRaised");
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, "bvNo");
+    // Not an element's name yet: nothing written, the text is the person's.
+    EXPECT_EQ(Stage().GetBevelOuter(), bvRaised);
+    EXPECT_EQ(w->lineEdit()->text(), "bvNo");
+    QTest::keyClicks(w, "ne");
+    EXPECT_EQ(Stage().GetBevelOuter(), bvNone);
+    Advance(600);
+    EXPECT_EQ(w->lineEdit()->text(), "bvNone");
+    EXPECT_EQ(w->lineEdit()->cursorPosition(), 6);
+    EXPECT_EQ(combo.GetSelStart(), 6);
+    EXPECT_EQ(WidgetState(), ShownState());
+}
+
 TEST_F(QtBinding, ChoosingFromTheOpenListOfTheComboBoxWritesTheChoice) {
     auto& combo = Get<vemla::TVemlaComboBox>("Combo1");
     auto* w = WidgetOf<QComboBox>(combo);

@@ -58,9 +58,9 @@ TEST_F(QtLoop, ReenablingATimerPutsItsNextTickAFullIntervalLater) {
     timer.SetOnTimer(TNotifyEvent(&ticks, &TTicks::Tick));
     std::int64_t reenabledAt = 0;
     Application->PostMessageAfter(40, [&] {
+        reenabledAt = Application->Now();
         timer.SetEnabled(false);
         timer.SetEnabled(true);
-        reenabledAt = Application->Now();
     });
     Application->Run();
     ASSERT_EQ(ticks.At.size(), 1u);

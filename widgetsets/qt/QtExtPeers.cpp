@@ -44,7 +44,9 @@ void TQtPanelWidget::paintEvent(QPaintEvent*) {
     if (Caption.isEmpty()) return;
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     p.setFont(font());
-    const QRect text = r.adjusted(2, 0, -2, 0);
+    // A little air between the bevel and a caption aligned to a side.
+    const int margin = std::max(2, p.fontMetrics().averageCharWidth() / 2);
+    const QRect text = r.adjusted(margin, 0, -margin, 0);
     p.drawText(text, static_cast<int>(Alignment | Qt::AlignVCenter) | Qt::TextSingleLine,
                p.fontMetrics().elidedText(Caption, Qt::ElideRight, text.width()));
 }

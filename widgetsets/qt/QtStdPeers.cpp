@@ -243,7 +243,9 @@ void TQtComboBoxPeer::SetText(const AnsiString& text) {
 
 void TQtComboBoxPeer::SetItems(const TStrings& items) {
     {
+        // The combo box sets its line edit's text itself: that must not come back as the person's.
         const QSignalBlocker block(FWidget);
+        const QSignalBlocker blockEdit(FWidget->lineEdit());
         FWidget->clear();
         QStringList list;
         list.reserve(items.Count());
@@ -259,6 +261,7 @@ void TQtComboBoxPeer::SetItemIndex(Integer index) {
     FIndex = index;
     if (FWidget->currentIndex() != index && index < FWidget->count()) {
         const QSignalBlocker block(FWidget);
+        const QSignalBlocker blockEdit(FWidget->lineEdit());
         FWidget->setCurrentIndex(index);
     }
     ShowTextAndSelection();
@@ -276,6 +279,7 @@ void TQtComboBoxPeer::SetStyle(TComboBoxStyle style) {
     if (FWidget->isEditable() == editable) return;
     {
         const QSignalBlocker block(FWidget);
+        const QSignalBlocker blockEdit(FWidget->lineEdit());
         FWidget->setEditable(editable);
         if (editable) {
             FWidget->setInsertPolicy(QComboBox::NoInsert);
