@@ -1,7 +1,7 @@
 // The designer interface: property editors, their registry and the hook into the form being designed.
 //
 // A property editor presents one published property of the selected components as text: its name, its
-// value, a list of values to pick from, a dialog, sub-properties. The Object Inspector (ObjectInspector.h)
+// value, a list of values to pick from, a dialog, sub-properties. The Object Inspector (PropertyView.h)
 // asks the registry which editor class suits a property, creates the editor for the selection and
 // drives it; a package adds its own editors with RegisterPropertyEditor:
 //

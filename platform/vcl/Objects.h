@@ -75,7 +75,7 @@ private:
     TClass FParent;
     TFactory FFactory;
     bool FIsComponent;
-    TTypeInfo& FTypeInfo; // the class's type record (detail::ClassTypeSlot), filled in here
+    TTypeInfo& FTypeInfo;            // the class's type record (detail::ClassTypeSlot), filled in here
     std::deque<TPropInfo> FOwnProps; // records made by this class (stable addresses)
     std::vector<PPropInfo> FPublished;
     std::vector<PPropInfo> FDeclared; // declared by this class (published or not)
@@ -489,22 +489,26 @@ public:                                                                         
                                                                                                              \
 private:
 
-#define VCL_PUBLISHED(Name, ...)                                                                           \
-    ::vcl::TClass Name::StaticClass() {                                                                    \
-        const ::vcl::detail::TClassRecordScope scope;                                                      \
-        static const ::vcl::TMetaClass meta(                                                               \
-            ::vcl::detail::ClassTypeSlot<Name>(), #Name, Name::inherited::StaticClass(),                   \
-            ::vcl::detail::FactoryFor<Name>(), std::is_base_of_v<::vcl::TComponent, Name>,                 \
-            ::vcl::detail::UnitFromFile(__FILE__), [] {                                                    \
-                ::vcl::detail::TClassRecordScope scope;                                                    \
-                using namespace ::vcl::dsl;                                                                \
-                return std::vector<::vcl::TMetaClass::TMemberDecl>{__VA_ARGS__};                           \
-            }());                                                                                          \
-        if (::vcl::detail::HasDeferredClassRecords) ::vcl::detail::RunDeferredClassRecords();              \
-        return &meta;                                                                                      \
-    }                                                                                                      \
-    ::vcl::PTypeInfo Name::StaticClassInfo() { return StaticClass()->TypeInfo(); }                          \
-    ::vcl::TClass Name::ClassType() const { return StaticClass(); }
+#define VCL_PUBLISHED(Name, ...)                                                                             \
+    ::vcl::TClass Name::StaticClass() {                                                                      \
+        const ::vcl::detail::TClassRecordScope scope;                                                        \
+        static const ::vcl::TMetaClass meta(                                                                 \
+            ::vcl::detail::ClassTypeSlot<Name>(), #Name, Name::inherited::StaticClass(),                     \
+            ::vcl::detail::FactoryFor<Name>(), std::is_base_of_v<::vcl::TComponent, Name>,                   \
+            ::vcl::detail::UnitFromFile(__FILE__), [] {                                                      \
+                ::vcl::detail::TClassRecordScope scope;                                                      \
+                using namespace ::vcl::dsl;                                                                  \
+                return std::vector<::vcl::TMetaClass::TMemberDecl>{__VA_ARGS__};                             \
+            }());                                                                                            \
+        if (::vcl::detail::HasDeferredClassRecords) ::vcl::detail::RunDeferredClassRecords();                \
+        return &meta;                                                                                        \
+    }                                                                                                        \
+    ::vcl::PTypeInfo Name::StaticClassInfo() {                                                               \
+        return StaticClass()->TypeInfo();                                                                    \
+    }                                                                                                        \
+    ::vcl::TClass Name::ClassType() const {                                                                  \
+        return StaticClass();                                                                                \
+    }
 
 // ---------------------------------------------------------------------------------------------------
 // The class registry: the classes that form files may name.

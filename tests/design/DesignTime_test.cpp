@@ -6,8 +6,8 @@
 #include <vcl/DsgnIntf.h>
 #include <vcl/Forms.h>
 #include <vcl/Input.h>
-#include <vcl/ObjectInspector.h>
 #include <vcl/Palette.h>
+#include <vcl/PropertyView.h>
 
 #include "controls/VemlaCheckBox.h"
 #include "controls/VemlaCheckListBox.h"

@@ -1,4 +1,4 @@
-#include <vcl/ObjectInspector.h>
+#include <vcl/PropertyView.h>
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The Object Inspector's model driven as the workbench drives it.
 #include <gtest/gtest.h>
 
-#include <vcl/ObjectInspector.h>
+#include <vcl/PropertyView.h>
 
 #include <memory>
 #include <string>
