@@ -188,8 +188,7 @@ void DeferClassRecord(TClass (*make)()) {
 
 void RunDeferredClassRecords() {
     auto& pending = DeferredClassRecords();
-    // Depth 1 is the StaticClass() that asks, when it is the outermost; a member list adds one more.
-    if (pending.empty() || ClassRecordDepth > 1 || RunningDeferred) return;
+    if (pending.empty() || ClassRecordDepth > 0 || RunningDeferred) return;
     struct TRunning {
         TRunning() { RunningDeferred = true; }
         ~TRunning() { RunningDeferred = false; }

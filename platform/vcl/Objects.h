@@ -466,8 +466,8 @@ struct TClassRecordScope {
     TClassRecordScope(const TClassRecordScope&) = delete;
     TClassRecordScope& operator=(const TClassRecordScope&) = delete;
 };
-// Builds the class records that were named while others were being built; only from the outermost
-// StaticClass() (or outside any), never while another record is being built.
+// Builds the class records that were named while others were being built; never while a record is
+// being built.
 void RunDeferredClassRecords();
 // Fast path of RunDeferredClassRecords: nothing is waiting.
 extern bool HasDeferredClassRecords;
@@ -489,17 +489,21 @@ public:                                                                         
                                                                                                              \
 private:
 
+// The class record is built inside a scope that tells the platform a record is being built; class
+// records named meanwhile (by a property of the class's own type) are built once it is complete.
 #define VCL_PUBLISHED(Name, ...)                                                                             \
     ::vcl::TClass Name::StaticClass() {                                                                      \
-        const ::vcl::detail::TClassRecordScope scope;                                                        \
-        static const ::vcl::TMetaClass meta(                                                                 \
-            ::vcl::detail::ClassTypeSlot<Name>(), #Name, Name::inherited::StaticClass(),                     \
-            ::vcl::detail::FactoryFor<Name>(), std::is_base_of_v<::vcl::TComponent, Name>,                   \
-            ::vcl::detail::UnitFromFile(__FILE__), [] {                                                      \
-                ::vcl::detail::TClassRecordScope scope;                                                      \
-                using namespace ::vcl::dsl;                                                                  \
-                return std::vector<::vcl::TMetaClass::TMemberDecl>{__VA_ARGS__};                             \
-            }());                                                                                            \
+        static const ::vcl::TMetaClass& meta = []() -> const ::vcl::TMetaClass& {                            \
+            const ::vcl::detail::TClassRecordScope scope;                                                    \
+            static const ::vcl::TMetaClass record(                                                           \
+                ::vcl::detail::ClassTypeSlot<Name>(), #Name, Name::inherited::StaticClass(),                 \
+                ::vcl::detail::FactoryFor<Name>(), std::is_base_of_v<::vcl::TComponent, Name>,               \
+                ::vcl::detail::UnitFromFile(__FILE__), [] {                                                  \
+                    using namespace ::vcl::dsl;                                                              \
+                    return std::vector<::vcl::TMetaClass::TMemberDecl>{__VA_ARGS__};                         \
+                }());                                                                                        \
+            return record;                                                                                   \
+        }();                                                                                                 \
         if (::vcl::detail::HasDeferredClassRecords) ::vcl::detail::RunDeferredClassRecords();                \
         return &meta;                                                                                        \
     }                                                                                                        \
