@@ -161,10 +161,15 @@ TEST(FormCorpus, FolderHoldsEveryFileOfTheManifest) {
     EXPECT_EQ(listed, std::set<std::string>(files.begin(), files.end()));
 }
 
-class FormCorpusFile : public testing::TestWithParam<std::string> {};
+// Parameterised by the file's position in the folder, so that test names carry no file names; a
+// failure's messages name the file.
+class FormCorpusFile : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(FormCorpusFile, ConvertsBothWaysAndTheRoundTripIsStable) {
-    const std::string path = (fs::path(VEMLA_CORPUS_DIR) / GetParam()).string();
+    static const std::vector<std::string> files = CorpusFiles();
+    ASSERT_LT(GetParam(), files.size());
+    const std::string path = (fs::path(VEMLA_CORPUS_DIR) / files[GetParam()]).string();
+    SCOPED_TRACE(files[GetParam()]);
     const std::string data = ReadFile(path);
     ASSERT_FALSE(data.empty());
 
@@ -192,12 +197,9 @@ TEST_P(FormCorpusFile, ConvertsBothWaysAndTheRoundTripIsStable) {
     EXPECT_EQ(ObjectBinaryToText(ObjectTextToResource(text)), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, FormCorpusFile, testing::ValuesIn(CorpusFiles()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name;
-                             for (char c : info.param)
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name + "_" + std::to_string(info.index);
+INSTANTIATE_TEST_SUITE_P(All, FormCorpusFile, testing::Range<std::size_t>(0, CorpusFiles().size()),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                             return "File" + std::to_string(info.param);
                          });
 
 } // namespace
