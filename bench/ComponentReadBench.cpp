@@ -5,6 +5,7 @@
 // text and from binary, against the target of 2 us, and the ratio of the per-component cost at 20,000
 // to that at 2,000 (target: at most 1.3, that is linear).
 #include "BenchRatio.h"
+#include "GeneratedForm.h"
 
 #include <vcl/Classes.h>
 #include <vcl/Filer.h>
@@ -91,23 +92,7 @@ constexpr double TargetRatio = 1.3;
 const int Sizes[] = {2000, 10000, 20000};
 
 std::string GeneratedForm(int count, const char* rootClass) {
-    static const char* const aligns[] = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
-    static const char* const anchors[] = {"[akLeft, akTop]", "[akLeft, akTop, akRight]", "[]",
-                                          "[akLeft, akTop, akRight, akBottom]"};
-    std::string s =
-        "object BenchForm: " + std::string(rootClass) + "\n  Caption = 'Component reading benchmark'\n";
-    for (int i = 1; i <= count; ++i) {
-        const std::string n = std::to_string(i);
-        s += "  object Component" + n + ": TBenchComponent\n";
-        s += "    Tag = " + std::to_string((i * 7919) % 100000 - 50000) + "\n";
-        s += "    Caption = 'Component " + n + " of the benchmark form'\n";
-        s += std::string("    Enabled = ") + (i % 3 != 0 ? "True" : "False") + "\n";
-        s += std::string("    Align = ") + aligns[i % 6] + "\n";
-        s += std::string("    Anchors = ") + anchors[i % 4] + "\n";
-        s += "    Link = " + (i == 1 ? std::string("BenchForm") : "Component" + std::to_string(i / 2)) + "\n";
-        s += "  end\n";
-    }
-    return s + "end\n";
+    return vemla_bench::GeneratedForm(count, rootClass, "Component reading benchmark");
 }
 
 // The forms by size and root class (0: TBenchForm, 1: TBenchQuietForm).

@@ -3,6 +3,7 @@
 // to an earlier component) and on the text forms of the corpus, in MB of text per second, as ratios
 // to the target of 100 MB/s and to a plain scan over the same bytes measured in the same run.
 #include "BenchRatio.h"
+#include "GeneratedForm.h"
 
 #include <vcl/Streaming.h>
 
@@ -21,22 +22,7 @@ using namespace vcl;
 constexpr double TargetMBps = 100;
 
 std::string GeneratedForm() {
-    static const char* const aligns[] = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
-    static const char* const anchors[] = {"[akLeft, akTop]", "[akLeft, akTop, akRight]", "[]",
-                                          "[akLeft, akTop, akRight, akBottom]"};
-    std::string s = "object BenchForm: TBenchForm\n  Caption = 'Form-file conversion benchmark'\n";
-    for (int i = 1; i <= 10000; ++i) {
-        const std::string n = std::to_string(i);
-        s += "  object Component" + n + ": TBenchComponent\n";
-        s += "    Tag = " + std::to_string((i * 7919) % 100000 - 50000) + "\n";
-        s += "    Caption = 'Component " + n + " of the benchmark form'\n";
-        s += std::string("    Enabled = ") + (i % 3 != 0 ? "True" : "False") + "\n";
-        s += std::string("    Align = ") + aligns[i % 6] + "\n";
-        s += std::string("    Anchors = ") + anchors[i % 4] + "\n";
-        s += "    Link = " + (i == 1 ? std::string("BenchForm") : "Component" + std::to_string(i / 2)) + "\n";
-        s += "  end\n";
-    }
-    return s + "end\n";
+    return vemla_bench::GeneratedForm(10000, "TBenchForm", "Form-file conversion benchmark");
 }
 
 // The text forms of the corpus, as they are (the corpus test checks that every one converts).

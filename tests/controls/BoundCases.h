@@ -59,41 +59,9 @@ struct TEditCase {
     static std::string Cleared(const std::string&) { return ""; }
 };
 
-struct TComboBoxCase {
-    using TControl = vemla::TVemlaComboBox;
-    static constexpr const char* Class = "TVemlaComboBox";
-    static constexpr std::int64_t Interval = 550;
-    static constexpr const char* Property = "Level";
-    static constexpr const char* Extra = "ExtraLevel";
-    static constexpr const char* Fragile = "FragileLevel";
-    static constexpr const char* FragileValue = "lvHigh";
-    static constexpr const char* A = "lvMiddle";
-    static constexpr const char* B = "lvExtra";
-    static std::string StoredText() { return std::string(StoredLevelItems) + "    Text = 'stored'\n"; }
-    static constexpr const char* StoredShown = "stored";
-    static std::vector<std::string> StoredItems() { return StoredLevelList(); }
-    // The items the fill gives for Property.
-    static std::vector<std::string> Filled() { return LevelNames(); }
-    static std::vector<std::string> OtherKinds() { return {"Caption", "Count", "Parts", "Ratio", "Letter"}; }
-    static constexpr bool RenameReads = false;
-    static constexpr bool SwallowsRefreshErrors = false;
-    static constexpr bool ClickRestartsTimer = false;
-
-    static std::string Shown(TControl& c) { return c.GetText(); }
-    static std::string Expect(const std::string& value) { return value; }
-    static std::vector<std::string> Items(TControl& c) { return c.GetItems()->ToVector(); }
-    // A person types the name over the text (the combo box converts it by name).
-    static void Enter(TControl& c, const std::string& value) { vcl::input::ReplaceText(c, value); }
-    static bool EnterAny(TControl& c) {
-        vcl::input::ReplaceText(c, "lvHigh");
-        return true;
-    }
-    static std::string Cleared(const std::string&) { return ""; }
-};
-
-struct TListBoxCase {
-    using TControl = vemla::TVemlaListBox;
-    static constexpr const char* Class = "TVemlaListBox";
+// What the three controls that show the enumeration Level by its element names share: the fill, the
+// values, the items a form file keeps, and selection by position for the list-like ones.
+struct TLevelListCase {
     static constexpr std::int64_t Interval = 550;
     static constexpr const char* Property = "Level";
     static constexpr const char* Extra = "ExtraLevel";
@@ -111,9 +79,37 @@ struct TListBoxCase {
     static constexpr bool SwallowsRefreshErrors = false;
     static constexpr bool ClickRestartsTimer = false;
 
-    static std::string Shown(TControl& c) { return SelectedItem(*c.GetItems(), c.GetItemIndex()); }
+    template <class C>
+    static std::string Shown(C& c) {
+        return SelectedItem(*c.GetItems(), c.GetItemIndex());
+    }
     static std::string Expect(const std::string& value) { return value; }
-    static std::vector<std::string> Items(TControl& c) { return c.GetItems()->ToVector(); }
+    template <class C>
+    static std::vector<std::string> Items(C& c) {
+        return c.GetItems()->ToVector();
+    }
+    static std::string Cleared(const std::string&) { return ""; }
+};
+
+struct TComboBoxCase : TLevelListCase {
+    using TControl = vemla::TVemlaComboBox;
+    static constexpr const char* Class = "TVemlaComboBox";
+    static std::string StoredText() { return std::string(StoredLevelItems) + "    Text = 'stored'\n"; }
+    static constexpr const char* StoredShown = "stored";
+
+    static std::string Shown(TControl& c) { return c.GetText(); }
+    // A person types the name over the text (the combo box converts it by name).
+    static void Enter(TControl& c, const std::string& value) { vcl::input::ReplaceText(c, value); }
+    static bool EnterAny(TControl& c) {
+        vcl::input::ReplaceText(c, "lvHigh");
+        return true;
+    }
+};
+
+struct TListBoxCase : TLevelListCase {
+    using TControl = vemla::TVemlaListBox;
+    static constexpr const char* Class = "TVemlaListBox";
+
     static void Enter(TControl& c, const std::string& value) {
         vcl::input::ClickItem(c, c.GetItems()->IndexOf(value));
     }
@@ -122,32 +118,13 @@ struct TListBoxCase {
         vcl::input::ClickItem(c, 0);
         return true;
     }
-    static std::string Cleared(const std::string&) { return ""; }
 };
 
-struct TRadioGroupCase {
+struct TRadioGroupCase : TLevelListCase {
     using TControl = vemla::TVemlaRadioGroup;
     static constexpr const char* Class = "TVemlaRadioGroup";
-    static constexpr std::int64_t Interval = 550;
-    static constexpr const char* Property = "Level";
-    static constexpr const char* Extra = "ExtraLevel";
-    static constexpr const char* Fragile = "FragileLevel";
-    static constexpr const char* FragileValue = "lvHigh";
-    static constexpr const char* A = "lvMiddle";
-    static constexpr const char* B = "lvExtra";
-    static std::string StoredText() { return StoredLevelItems; }
-    static constexpr const char* StoredShown = "";
-    static std::vector<std::string> StoredItems() { return StoredLevelList(); }
-    // The items the fill gives for Property.
-    static std::vector<std::string> Filled() { return LevelNames(); }
-    static std::vector<std::string> OtherKinds() { return {"Caption", "Count", "Parts", "Ratio", "Letter"}; }
-    static constexpr bool RenameReads = false;
     static constexpr bool SwallowsRefreshErrors = true;
-    static constexpr bool ClickRestartsTimer = false;
 
-    static std::string Shown(TControl& c) { return SelectedItem(*c.GetItems(), c.GetItemIndex()); }
-    static std::string Expect(const std::string& value) { return value; }
-    static std::vector<std::string> Items(TControl& c) { return c.GetItems()->ToVector(); }
     static void Enter(TControl& c, const std::string& value) {
         vcl::input::ClickButton(c, c.GetItems()->IndexOf(value));
     }
@@ -156,7 +133,6 @@ struct TRadioGroupCase {
         vcl::input::ClickButton(c, c.GetItemIndex() == 0 ? 1 : 0);
         return true;
     }
-    static std::string Cleared(const std::string&) { return ""; }
 };
 
 struct TCheckBoxCase {
