@@ -9,7 +9,7 @@
 
 #include <charconv>
 
-#include "FormBinaryFloat.h"
+#include "FormDecimal.h"
 #include "FormTextSyntax.h"
 
 namespace vcl {
@@ -158,23 +158,23 @@ private:
             AppendInt(FReader.ReadInt64());
             return;
         case vaExtended:
-            if (!formfloat::AppendExtended80(FReader.ReadExtended80(), FOut))
+            if (!formdecimal::AppendExtended80(FReader.ReadExtended80(), FOut))
                 FReader.ErrorAt(at,
                                 "an infinite or undefined floating-point value cannot be written as text");
             return;
         case vaSingle:
-            if (!formfloat::AppendSingle(FReader.ReadSingle(), false, FOut))
+            if (!formdecimal::AppendSingle(FReader.ReadSingle(), false, FOut))
                 FReader.ErrorAt(at,
                                 "an infinite or undefined floating-point value cannot be written as text");
             FOut += 's';
             return;
         case vaDate:
-            if (!formfloat::AppendDouble(FReader.ReadDate(), false, FOut))
+            if (!formdecimal::AppendDouble(FReader.ReadDate(), false, FOut))
                 FReader.ErrorAt(at, "an infinite or undefined date cannot be written as text");
             FOut += 'd';
             return;
         case vaCurrency:
-            formfloat::AppendCurrency(FReader.ReadCurrency(), FOut);
+            formdecimal::AppendCurrency(FReader.ReadCurrency(), FOut);
             FOut += 'c';
             return;
         case vaString:

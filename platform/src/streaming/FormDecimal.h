@@ -7,7 +7,7 @@
 
 #include <vcl/Streaming.h>
 
-namespace vcl::formfloat {
+namespace vcl::formdecimal {
 
 // A decimal number: (-1)^Negative * Digits * 10^Exponent. Digits has no leading and no trailing zeros;
 // it is empty for zero.
@@ -36,4 +36,4 @@ bool AppendSingle(float value, bool forceFloat, std::string& out);
 // Exact: "12.34", "-0.0001", "0".
 void AppendCurrency(Int64 value, std::string& out);
 
-} // namespace vcl::formfloat
+} // namespace vcl::formdecimal

@@ -6,7 +6,7 @@
 // decimal -> extended rounds the exact rational value once, to nearest with ties to even, and
 // extended -> decimal expands the value exactly before looking for the shortest digits that read back
 // to it. Single and double values use the standard library's exact to_chars/from_chars.
-#include "FormBinaryFloat.h"
+#include "FormDecimal.h"
 
 #include <algorithm>
 #include <charconv>
@@ -250,7 +250,7 @@ bool ShortestBinary(T value, std::string& digits, int& exp) {
 }
 
 template <class T>
-bool DecimalToBinary(const formfloat::TDecimal& d, T& out) {
+bool DecimalToBinary(const formdecimal::TDecimal& d, T& out) {
     if (d.Digits.empty()) {
         out = d.Negative ? -T(0) : T(0);
         return true;
@@ -290,7 +290,7 @@ std::uint64_t TExtended80::Significand() const {
     return m;
 }
 
-namespace formfloat {
+namespace formdecimal {
 
 bool ParseDecimal(std::string_view text, TDecimal& out) {
     out = TDecimal{};
@@ -609,16 +609,16 @@ void AppendCurrency(Int64 value, std::string& out) {
     }
 }
 
-} // namespace formfloat
+} // namespace formdecimal
 
 bool TryTextToExtended80(std::string_view text, TExtended80& value) {
-    formfloat::TDecimal d;
-    return formfloat::ParseDecimal(text, d) && formfloat::DecimalToExtended80(d, value);
+    formdecimal::TDecimal d;
+    return formdecimal::ParseDecimal(text, d) && formdecimal::DecimalToExtended80(d, value);
 }
 
 AnsiString Extended80ToText(const TExtended80& value) {
     std::string out;
-    if (!formfloat::AppendExtended80(value, out))
+    if (!formdecimal::AppendExtended80(value, out))
         throw EConvertError("An infinite or undefined floating-point value has no decimal spelling");
     return out;
 }

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "FormBinaryFloat.h"
+#include "FormDecimal.h"
 #include "FormTextSyntax.h"
 
 namespace vcl {
@@ -352,31 +352,32 @@ private:
 
     void ParseFloat() {
         const std::string_view text(FTokStart, static_cast<std::size_t>(FFloatEnd - FTokStart));
-        formfloat::TDecimal d;
-        if (!formfloat::ParseDecimal(text, d)) ErrorAt(FTokStart, "invalid number '" + Shortened(text) + "'");
+        formdecimal::TDecimal d;
+        if (!formdecimal::ParseDecimal(text, d))
+            ErrorAt(FTokStart, "invalid number '" + Shortened(text) + "'");
         bool ok = true;
         switch (FFloatKind) {
         case 's': {
             float v = 0;
-            ok = formfloat::DecimalToSingle(d, v);
+            ok = formdecimal::DecimalToSingle(d, v);
             if (ok) FWriter.WriteSingle(v);
             break;
         }
         case 'd': {
             double v = 0;
-            ok = formfloat::DecimalToDouble(d, v);
+            ok = formdecimal::DecimalToDouble(d, v);
             if (ok) FWriter.WriteDate(v);
             break;
         }
         case 'c': {
             Int64 v = 0;
-            ok = formfloat::DecimalToCurrency(d, v);
+            ok = formdecimal::DecimalToCurrency(d, v);
             if (ok) FWriter.WriteCurrency(v);
             break;
         }
         default: {
             TExtended80 v;
-            ok = formfloat::DecimalToExtended80(d, v);
+            ok = formdecimal::DecimalToExtended80(d, v);
             if (ok) FWriter.WriteExtended80(v);
             break;
         }

@@ -1,0 +1,420 @@
+// The component reader: a TPF0 stream (or a text form, converted to one first) into live components.
+//
+// The reader walks the stream once. Objects become components at once; references to components are
+// only noted and fixed up when the whole form is read; Loaded comes last. Everything the reader does to
+// the world is recorded (components created, fields bound, states set) so that a failed read can take
+// it back.
+//
+// Messages name the line of the text. The stream has no lines, so the reader counts the objects and
+// property names it reads ("events"); the same events, counted over the text by FormTextLines, give
+// the line. That count is made only when there is something to report.
+#include "ReaderEngine.h"
+
+#include <algorithm>
+
+#include "Fixups.h"
+#include "FormTextLines.h"
+
+namespace vcl::detail {
+
+// ---------------------------------------------------------------------------------------------------
+// Sources and places
+
+void TReaderEngine::OpenSource(const TFormSource& form) {
+    TSource& s = FSources.emplace_back();
+    s.Name = form.Name.empty() && FSources.size() == 1 ? FOptions.FileName : form.Name;
+    TStreamOriginalFormat format = form.Format;
+    if (format == sofUnknown) format = TestStreamFormat(form.Data) == sofBinary ? sofBinary : sofText;
+    if (format == sofBinary) {
+        const std::string_view stream = FormResourceStream(form.Data);
+        s.Start = static_cast<std::size_t>(stream.data() - form.Data.data());
+        s.Data = form.Data.substr(0, s.Start + stream.size());
+    } else {
+        s.Text = form.Data;
+        s.Data = FBuffers.emplace_back(ObjectTextToBinary(form.Data, s.Name));
+        s.Start = 0;
+    }
+    FSourceIndex = FSources.size() - 1;
+    FValues.emplace(s.Data, s.Start);
+    FEvent = 0;
+}
+
+int TReaderEngine::LineOf(const TWhere& where) {
+    TSource& s = FSources[where.Source];
+    if (s.Text.empty()) return 0;
+    if (!s.LinesCounted) {
+        s.Lines = formtext::EventLines(s.Text);
+        s.LinesCounted = true;
+    }
+    return where.Event < s.Lines.size() ? s.Lines[where.Event] : 0;
+}
+
+std::string TReaderEngine::Location(const TWhere& where) {
+    const TSource& s = FSources[where.Source];
+    std::string at;
+    if (!s.Text.empty()) {
+        const int line = LineOf(where);
+        if (line > 0) at = "line " + std::to_string(line);
+    } else {
+        at = "offset " + std::to_string(where.Offset);
+    }
+    if (!s.Name.empty()) at = at.empty() ? s.Name : s.Name + ", " + at;
+    return at.empty() ? std::string() : " (" + at + ")";
+}
+
+AnsiString TReaderEngine::ComponentPath(const TComponent* c, std::string_view name) const {
+    const AnsiString root =
+        FStreamRootName.empty() ? (FRoot ? FRoot->GetName() : AnsiString()) : FStreamRootName;
+    if (c == FRoot && c != nullptr) return root.empty() ? FRoot->ClassName().Str() : root;
+    if (c != nullptr) name = c->GetName();
+    AnsiString path = root.empty() ? AnsiString() : root + ".";
+    return path + (name.empty() ? "(" + (c ? c->ClassName().Str() : std::string("unnamed")) + ")"
+                                : AnsiString(name));
+}
+
+AnsiString TReaderEngine::PartsText() const {
+    AnsiString out;
+    for (const auto& p : FParts) out += AnsiString(p.Name) + "[" + std::to_string(p.Index) + "].";
+    return out;
+}
+
+void TReaderEngine::Problem(TReadProblemKind kind, const AnsiString& path, const std::string& what,
+                            const TWhere& where) {
+    TReadProblem p;
+    p.Kind = kind;
+    p.Path = path;
+    p.Line = LineOf(where);
+    p.Message = path + ": " + what + Location(where);
+    if (FOptions.OnError && FOptions.OnError(p)) return;
+    if (kind == TReadProblemKind::ClassNotFound) throw EClassNotFoundFailed(p.Message);
+    throw EReadFailed(p.Message);
+}
+
+void TReaderEngine::Fail(const AnsiString& path, const std::string& what, const TWhere& where) {
+    throw EReadFailed(path + ": " + what + Location(where));
+}
+
+void TReaderEngine::Enter(const TWhere& where) {
+    if (FDepth >= MaxFormNestingDepth) {
+        Fail(ComponentPath(FComponent),
+             "objects and collections nest deeper than " + std::to_string(MaxFormNestingDepth) + " levels",
+             where);
+    }
+    ++FDepth;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Reading
+
+TComponent* TReaderEngine::Read(std::span<const TFormSource> forms, TComponent* root) {
+    if (forms.empty()) throw EInvalidOperation("No form to read");
+    FSession = NewFixupSession();
+    try {
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            OpenSource(forms[i]);
+            ReadRoot(root, i == 0);
+        }
+        Finish();
+    } catch (...) {
+        if (!FCommitted) Rollback();
+        FValues.reset();
+        throw;
+    }
+    FValues.reset();
+    return FRoot;
+}
+
+void TReaderEngine::ReadRoot(TComponent*& root, bool first) {
+    FValues->ReadSignature();
+    const TWhere where = Here();
+    ++FEvent;
+    const TObjectHeader h = FValues->ReadObjectHeader();
+    FStreamRootName = AnsiString(h.ObjectName);
+    if (root == nullptr) {
+        TClass cls = GetClass(h.ClassName);
+        const AnsiString path = h.ObjectName.empty() ? AnsiString(h.ClassName) : FStreamRootName;
+        if (cls == nullptr)
+            throw EClassNotFoundFailed(path + ": class " + std::string(h.ClassName) + " not found" +
+                                       Location(where));
+        if (!cls->IsComponentClass())
+            Fail(path, "class " + std::string(h.ClassName) + " is not a component class", where);
+        try {
+            root = static_cast<TComponent*>(cls->CreateInstance(nullptr));
+        } catch (const Exception& e) {
+            Fail(path, e.Message(), where);
+        }
+        FRootCreated = true;
+    }
+    if (first) {
+        FRoot = root;
+        FOuter.FRoot = root;
+        FRootOldName = root->GetName();
+        FRootOldState = root->ComponentState();
+        AddLoaded(root);
+    }
+    FRoot->IncludeState(csLoading);
+    SetRootName(h.ObjectName, where);
+    FRoot->IncludeState(csReading);
+    FParent = FRoot;
+    ReadProperties(FRoot);
+    FRoot->ExcludeState(csReading);
+    ReadChildren(FRoot);
+}
+
+void TReaderEngine::SetRootName(std::string_view name, const TWhere& where) {
+    if (name.empty() || SameText(name, FRoot->GetName())) return;
+    // Another root of that name stays as it is; this one becomes Form1_1, Form1_2 ...
+    auto taken = [this](const AnsiString& candidate) {
+        TComponent* other = FindGlobalComponent(candidate);
+        if (other != nullptr && other != FRoot) return true;
+        TComponent* owner = FRoot->GetOwner();
+        TComponent* sibling = owner ? owner->FindComponent(candidate) : nullptr;
+        return sibling != nullptr && sibling != FRoot;
+    };
+    AnsiString candidate(name);
+    for (int i = 1; taken(candidate); ++i) {
+        if (i > 9999) Fail(AnsiString(name), "no free name for the root", where);
+        candidate = AnsiString(name) + "_" + std::to_string(i);
+    }
+    try {
+        FRoot->SetName(candidate);
+    } catch (const Exception& e) {
+        Fail(AnsiString(name), e.Message(), where);
+    }
+}
+
+void TReaderEngine::ReadChildren(TComponent* parent) {
+    TRestore<TComponent*> restoreParent(FParent, parent);
+    while (!FValues->EndOfList()) ReadChild();
+    FValues->ReadListEnd();
+}
+
+void TReaderEngine::ReadChild() {
+    const TWhere where = Here();
+    Enter(where);
+    ++FEvent;
+    const TObjectHeader h = FValues->ReadObjectHeader();
+    bool created = false;
+    TComponent* c = nullptr;
+    try {
+        c = MakeComponent(h, created);
+    } catch (const EReadProblem& e) {
+        Problem(e.Kind(), ComponentPath(nullptr, h.ObjectName), e.Message(), where);
+    } catch (const EReadFailed&) {
+        throw;
+    } catch (const Exception& e) {
+        Problem(TReadProblemKind::InvalidValue, ComponentPath(nullptr, h.ObjectName), e.Message(), where);
+    }
+    if (c == nullptr) { // stepped over: the object goes, with all it holds
+        SkipObjectBody(0);
+        --FDepth;
+        return;
+    }
+    if (!h.ObjectName.empty()) BindField(c, h.ObjectName, where);
+    c->IncludeState(csReading);
+    if (created) c->SetParentComponent(FParent);
+    // A component that an earlier form of the same read made is loaded once, in its first place.
+    if (created || !AlreadyLoaded(c)) AddLoaded(c);
+    ReadProperties(c);
+    c->ExcludeState(csReading);
+    ReadChildren(c);
+    --FDepth;
+}
+
+// The component for an object head: found in the root for an inherited object, else made from the
+// class registry, owned by the root, marked loading and named. A component made here is freed again
+// when something on the way fails.
+TComponent* TReaderEngine::MakeComponent(const TObjectHeader& h, bool& created) {
+    if ((h.Flags & ffInherited) != 0) {
+        TComponent* c = FRoot->FindComponent(h.ObjectName);
+        if (c == nullptr) {
+            throw EReadProblem(TReadProblemKind::InvalidValue,
+                               "the inherited component " + std::string(h.ObjectName) +
+                                   " does not exist in " + FRoot->ClassName().Str());
+        }
+        Touch(c);
+        c->IncludeState(csLoading);
+        return c;
+    }
+    TClass cls = GetClass(h.ClassName);
+    if (cls == nullptr)
+        throw EReadProblem(TReadProblemKind::ClassNotFound,
+                           "class " + std::string(h.ClassName) + " not found");
+    if (!cls->IsComponentClass())
+        throw EReadProblem(TReadProblemKind::InvalidValue,
+                           "class " + std::string(h.ClassName) + " is not a component class");
+    auto* c = static_cast<TComponent*>(cls->CreateInstance(FRoot));
+    try {
+        c->IncludeState(csLoading);
+        c->SetName(AnsiString(h.ObjectName));
+    } catch (...) {
+        Free(c);
+        throw;
+    }
+    FCreated.push_back(c);
+    created = true;
+    return c;
+}
+
+bool TReaderEngine::AlreadyLoaded(TComponent* c) {
+    if (!FLoadedSetMade) {
+        FLoadedSet.insert(FLoaded.begin(), FLoaded.end());
+        FLoadedSetMade = true;
+    }
+    return FLoadedSet.count(c) != 0;
+}
+
+void TReaderEngine::AddLoaded(TComponent* c) {
+    FLoaded.push_back(c);
+    if (FLoadedSetMade) FLoadedSet.insert(c);
+}
+
+// Records the state of a component that existed before the read, once: one that this read made or
+// touched already is in the list of components to load.
+void TReaderEngine::Touch(TComponent* c) {
+    if (!AlreadyLoaded(c)) FTouched.push_back({c, c->ComponentState()});
+}
+
+// Fields are C++ members declared by hand, a few dozen per class at most, so the class record's walk
+// stays cheap however many components the form holds.
+void TReaderEngine::BindField(TComponent* c, std::string_view name, const TWhere& where) {
+    TClass cls = FRoot->ClassType();
+    const TFieldInfo* field = cls->FindField(name);
+    if (field == nullptr) return;
+    TObject* previous = field->Accessor->Get(FRoot);
+    if (previous == c) return;
+    if (!field->Accessor->Set(FRoot, c)) {
+        Problem(TReadProblemKind::InvalidValue, ComponentPath(c),
+                "the field " + field->Name.Str() + " of " + cls->ClassName().Str() + " is of class " +
+                    field->FieldClass->ClassName().Str() + " and cannot hold a " + c->ClassName().Str(),
+                where);
+        return;
+    }
+    FBound.push_back({field, previous});
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Skipping: whatever is stepped over still counts its property names and object heads, so that the
+// lines of everything after it stay right.
+
+void TReaderEngine::SkipValueCounting(int depth) {
+    if (depth >= MaxFormNestingDepth)
+        FValues->Error("values nest deeper than " + std::to_string(MaxFormNestingDepth) + " levels");
+    switch (FValues->NextValue()) {
+    case vaList:
+        FValues->ReadValue();
+        while (!FValues->EndOfList()) SkipValueCounting(depth + 1);
+        FValues->ReadListEnd();
+        return;
+    case vaCollection:
+        FValues->ReadValue();
+        while (!FValues->EndOfList()) {
+            if (IsIntegerValue(FValues->NextValue())) FValues->ReadInt64();
+            FValues->ReadListBegin();
+            while (!FValues->EndOfList()) {
+                FValues->ReadStr();
+                ++FEvent;
+                SkipValueCounting(depth + 1);
+            }
+            FValues->ReadListEnd();
+        }
+        FValues->ReadListEnd();
+        return;
+    default:
+        FValues->SkipValue();
+        return;
+    }
+}
+
+void TReaderEngine::SkipObjectBody(int depth) {
+    if (depth >= MaxFormNestingDepth)
+        FValues->Error("objects nest deeper than " + std::to_string(MaxFormNestingDepth) + " levels");
+    while (!FValues->EndOfList()) {
+        FValues->ReadStr();
+        ++FEvent;
+        SkipValueCounting(0);
+    }
+    FValues->ReadListEnd();
+    while (!FValues->EndOfList()) {
+        ++FEvent;
+        FValues->ReadObjectHeader();
+        SkipObjectBody(depth + 1);
+    }
+    FValues->ReadListEnd();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The end: references, Loaded, and the way back
+
+TComponent* TReaderEngine::ResolveLocal(std::string_view name) const {
+    const auto dot = name.find('.');
+    const std::string_view first = name.substr(0, dot);
+    const std::string_view rest = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    if (SameText(first, FStreamRootName) || SameText(first, FRoot->GetName()))
+        return FindNestedComponent(FRoot, rest);
+    if (TComponent* c = FRoot->FindComponent(first)) return FindNestedComponent(c, rest);
+    return FindNestedComponent(FindGlobalComponent(first), rest);
+}
+
+void TReaderEngine::Finish() {
+    std::vector<TGlobalFixup> waiting;
+    for (const TFixup& f : FFixups) {
+        TComponent* target = ResolveLocal(f.Name);
+        if (target == nullptr) {
+            const auto dot = f.Name.find('.');
+            waiting.push_back(
+                {FRoot, f.Holder, f.Instance, f.Prop, AnsiString(f.Name.substr(0, dot)),
+                 dot == std::string_view::npos ? AnsiString() : AnsiString(f.Name.substr(dot + 1)),
+                 FSession});
+            continue;
+        }
+        try {
+            SetObjectProp(f.Instance, f.Prop, target);
+        } catch (const Exception& e) {
+            Problem(TReadProblemKind::InvalidValue,
+                    ComponentPath(f.Holder) + "." + f.Parts + AnsiString(f.PropertyName), e.Message(),
+                    f.Where);
+        }
+    }
+    FFixups.clear();
+    AddGlobalFixups(waiting);
+    for (TComponent* c : FLoaded) c->Loaded();
+    FCommitted = true;
+    // Others may have waited for this root.
+    FixupReferencesTo(FRoot, FRoot->GetName());
+    if (!SameText(FStreamRootName, FRoot->GetName())) FixupReferencesTo(FRoot, FStreamRootName);
+    GlobalFixupReferences();
+}
+
+void TReaderEngine::Rollback() noexcept {
+    RemoveSessionFixups(FSession);
+    if (FRoot == nullptr) return;
+    if (FRootCreated) {
+        Free(FRoot);
+        FRoot = nullptr;
+        return;
+    }
+    for (auto it = FBound.rbegin(); it != FBound.rend(); ++it) it->Field->Accessor->Set(FRoot, it->Previous);
+    // A setter may have freed or moved a component that the read made; free only those the root still owns.
+    std::unordered_set<TComponent*> owned(FRoot->ComponentList().begin(), FRoot->ComponentList().end());
+    for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) {
+        if (owned.count(*it) != 0) Free(*it);
+    }
+    auto restore = [](TComponent* c, TComponentState old) {
+        for (TComponentStateFlag f : {csLoading, csReading, csFixups}) {
+            if (old.Contains(f))
+                c->IncludeState(f);
+            else
+                c->ExcludeState(f);
+        }
+    };
+    for (const auto& t : FTouched) restore(t.Component, t.State);
+    try {
+        FRoot->SetName(FRootOldName);
+    } catch (...) {
+        // the old name was valid before the read; if it no longer is, the new one stays
+    }
+    restore(FRoot, FRootOldState);
+}
+
+} // namespace vcl::detail

@@ -1,0 +1,338 @@
+// The component reader: one property's value, by the kind of the property (integers, enumerations,
+// sets, characters, events, objects, collections), with the problems it can meet.
+#include "ReaderEngine.h"
+
+#include <algorithm>
+
+namespace vcl::detail {
+
+void TReaderEngine::ReadProperties(TPersistent* instance) {
+    auto* component = dynamic_cast<TComponent*>(instance);
+    TRestore<TComponent*> restore(FComponent, component ? component : FComponent);
+    TPropSequence& sequence = FSequences[instance->ClassType()];
+    for (std::size_t slot = 0; !FValues->EndOfList(); ++slot) ReadProperty(instance, &sequence, slot);
+    FValues->ReadListEnd();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Properties
+
+void TReaderEngine::ReadProperty(TPersistent* instance, TPropSequence* sequence, std::size_t slot) {
+    const TWhere where = Here();
+    ++FEvent;
+    const std::string_view name = FValues->ReadStr();
+    const std::size_t valueStart = FValues->GetPosition();
+    const std::size_t eventsBefore = FEvent;
+    try {
+        ReadPropertyValue(instance, name, where, sequence, slot);
+        return;
+    } catch (const EReadFailed&) {
+        throw;
+    } catch (const EClassNotFoundFailed&) {
+        throw;
+    } catch (const EReadProblem& e) {
+        Problem(e.Kind(), ComponentPath(FComponent) + "." + PartsText() + AnsiString(name), e.Message(),
+                where);
+    } catch (const Exception& e) {
+        Problem(TReadProblemKind::InvalidValue,
+                ComponentPath(FComponent) + "." + PartsText() + AnsiString(name), e.Message(), where);
+    }
+    // Stepped over: the value goes whole, however much of it was read.
+    FDefinedName = {};
+    FValues->SetPosition(valueStart);
+    FEvent = eventsBefore;
+    SkipValueCounting(0);
+}
+
+void TReaderEngine::ReadPropertyValue(TPersistent* instance, std::string_view name, const TWhere& where,
+                                      TPropSequence* sequence, std::size_t slot) {
+    // "Font.Name": every part but the last names a property that holds an object.
+    TPersistent* target = instance;
+    std::string_view rest = name;
+    for (auto dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
+        const std::string_view part = rest.substr(0, dot);
+        PPropInfo p = GetPropInfo(target->ClassInfo(), part);
+        if (p == nullptr) {
+            throw EReadProblem(TReadProblemKind::PropertyNotFound, "class " + target->ClassName().Str() +
+                                                                       " has no property " +
+                                                                       std::string(part));
+        }
+        if (p->PropType->Kind != tkClass) {
+            throw EReadProblem(TReadProblemKind::PropertyNotFound, "property " + std::string(part) + " of " +
+                                                                       target->ClassName().Str() +
+                                                                       " holds no object");
+        }
+        auto* object = dynamic_cast<TPersistent*>(GetObjectProp(target, p));
+        if (object == nullptr) {
+            throw EReadProblem(TReadProblemKind::InvalidValue, "property " + std::string(part) + " of " +
+                                                                   target->ClassName().Str() + " is nil");
+        }
+        target = object;
+        rest = rest.substr(dot + 1);
+    }
+    PPropInfo p = nullptr;
+    if (target == instance && slot < sequence->size() && (*sequence)[slot] != nullptr &&
+        (*sequence)[slot]->Name.View() == rest) {
+        p = (*sequence)[slot];
+    } else {
+        p = GetPropInfo(target->ClassInfo(), rest);
+        if (target == instance && p != nullptr) {
+            if (sequence->size() <= slot) sequence->resize(slot + 1);
+            (*sequence)[slot] = p;
+        }
+    }
+    if (p != nullptr) {
+        ReadPropValue(target, p, name, where);
+        return;
+    }
+    // Not published: perhaps the object stores it itself.
+    FDefinedName = rest;
+    target->DefineProperties(FOuter);
+    const bool handled = FDefinedName.empty();
+    FDefinedName = {};
+    if (!handled) {
+        throw EReadProblem(TReadProblemKind::PropertyNotFound,
+                           "class " + target->ClassName().Str() + " has no property " + std::string(rest));
+    }
+}
+
+void TReaderEngine::ReadPropValue(TPersistent* instance, PPropInfo p, std::string_view name,
+                                  const TWhere& where) {
+    PTypeInfo t = p->PropType;
+    const TValueType v = FValues->NextValue();
+    switch (t->Kind) {
+    case tkInteger:
+        ReadIntegerProp(instance, p);
+        return;
+    case tkEnumeration:
+        ReadEnumProp(instance, p);
+        return;
+    case tkSet:
+        ReadSetProp(instance, p);
+        return;
+    case tkChar:
+    case tkWChar:
+        ReadCharProp(instance, p);
+        return;
+    case tkFloat:
+        if (!IsFloatValue(v)) ValueProblem("is not a number");
+        SetFloatProp(instance, p, FValues->ReadFloat());
+        return;
+    case tkString:
+    case tkLString:
+        if (!IsStringValue(v)) ValueProblem("is not a string");
+        if (v == vaWString)
+            SetStrProp(instance, p, FValues->ReadString());
+        else
+            SetStrProp(instance, p, FValues->ReadRawString());
+        return;
+    case tkWString:
+        if (!IsStringValue(v)) ValueProblem("is not a string");
+        SetWideStrProp(instance, p, FValues->ReadWideString());
+        return;
+    case tkMethod:
+        ReadMethodProp(instance, p);
+        return;
+    case tkClass:
+        ReadClassProp(instance, p, name, where);
+        return;
+    default:
+        throw EReadProblem(TReadProblemKind::InvalidValue, std::string("a property of kind ") +
+                                                               TypeKindName(t->Kind) +
+                                                               " cannot be read from a form");
+    }
+}
+
+void TReaderEngine::ReadIntegerProp(TPersistent* instance, PPropInfo p) {
+    PTypeInfo t = p->PropType;
+    const TTypeData& d = t->Data;
+    const TValueType v = FValues->NextValue();
+    Int64 value = 0;
+    if (IsIntegerValue(v)) {
+        if (t == TypeInfoInt64()) {
+            SetInt64Prop(instance, p, FValues->ReadInt64());
+            return;
+        }
+        TValueReader peek = *FValues;
+        value = peek.ReadInt64();
+        // An unsigned 32-bit type takes its values as they are and as their signed bit pattern.
+        const bool unsigned32 = d.OrdType == otULong && d.MinValue == INT32_MIN && d.MaxValue == INT32_MAX;
+        const Int64 low = unsigned32 ? INT32_MIN : d.MinValue;
+        const Int64 high = unsigned32 ? Int64(UINT32_MAX) : d.MaxValue;
+        if (value < low || value > high) {
+            ValueProblem("is outside the range " + std::to_string(low) + ".." + std::to_string(high) +
+                         " of " + t->Name.Str());
+        }
+        *FValues = peek;
+    } else if (v == vaIdent && !d.Idents.empty()) {
+        TValueReader peek = *FValues;
+        Integer named = 0;
+        if (!IdentToInt(t, ReadIdentView(peek), named))
+            ValueProblem("is neither an integer nor a name of a " + t->Name.Str() + " value");
+        *FValues = peek;
+        value = named;
+    } else if (!d.Idents.empty()) {
+        ValueProblem("is neither an integer nor a name of a " + t->Name.Str() + " value");
+    } else {
+        ValueProblem("is not an integer");
+    }
+    SetOrdProp(instance, p, static_cast<Integer>(static_cast<std::uint32_t>(value)));
+}
+
+void TReaderEngine::ReadEnumProp(TPersistent* instance, PPropInfo p) {
+    PTypeInfo t = p->PropType;
+    const TValueType v = FValues->NextValue();
+    if (t == TypeInfoBoolean() && (v == vaFalse || v == vaTrue)) {
+        FValues->ReadValue();
+        SetOrdProp(instance, p, v == vaTrue ? 1 : 0);
+        return;
+    }
+    if (IsIdentValue(v)) {
+        TValueReader peek = *FValues;
+        const Integer value = GetEnumValue(t, ReadIdentView(peek));
+        if (value >= 0) {
+            *FValues = peek;
+            SetOrdProp(instance, p, value);
+            return;
+        }
+    }
+    ValueProblem("is not an element of " + t->Name.Str());
+}
+
+void TReaderEngine::ReadSetProp(TPersistent* instance, PPropInfo p) {
+    PTypeInfo comp = p->PropType->Data.CompType;
+    if (FValues->NextValue() != vaSet) ValueProblem("is not a set");
+    FValues->ReadValue();
+    Cardinal bits = 0;
+    for (;;) {
+        const std::string_view e = FValues->ReadStr();
+        if (e.empty()) break;
+        Integer ord = -1;
+        if (comp != nullptr && comp->Kind == tkEnumeration) {
+            ord = GetEnumValue(comp, e);
+        } else if (comp != nullptr) {
+            Integer n = 0;
+            if (TryStrToInt(e, n) && n >= comp->Data.MinValue && n <= comp->Data.MaxValue) ord = n;
+        }
+        if (ord < 0 || ord > 31) {
+            throw EReadProblem(TReadProblemKind::InvalidValue,
+                               "set element " + std::string(e) + " is not an element of " +
+                                   (comp ? comp->Name.Str() : std::string("the set's type")));
+        }
+        bits |= 1u << ord;
+    }
+    SetOrdProp(instance, p, static_cast<Integer>(bits));
+}
+
+void TReaderEngine::ReadCharProp(TPersistent* instance, PPropInfo p) {
+    PTypeInfo t = p->PropType;
+    const TValueType v = FValues->NextValue();
+    if (!IsStringValue(v)) ValueProblem("is not a single character");
+    TValueReader peek = *FValues;
+    Integer code = -1;
+    if (t->Kind == tkWChar || v == vaWString) {
+        const WideString w = peek.ReadWideString();
+        if (w.size() == 1) code = w[0];
+    } else {
+        const std::string_view s = peek.ReadRawString();
+        if (s.size() == 1) code = static_cast<unsigned char>(s[0]);
+    }
+    if (code < t->Data.MinValue || code > t->Data.MaxValue)
+        ValueProblem("is not a single character of " + t->Name.Str());
+    *FValues = peek;
+    SetOrdProp(instance, p, code);
+}
+
+void TReaderEngine::ReadMethodProp(TPersistent* instance, PPropInfo p) {
+    const TValueType v = FValues->NextValue();
+    if (v == vaNil) {
+        FValues->ReadValue();
+        SetMethodProp(instance, p, TMethod{});
+        return;
+    }
+    if (v != vaIdent) ValueProblem("is not a method name");
+    TValueReader peek = *FValues;
+    const std::string_view name = ReadIdentView(peek);
+    TClass rootClass = FRoot->ClassType();
+    const TMethodInfo* m = rootClass->FindMethod(name);
+    if (m == nullptr) {
+        throw EReadProblem(TReadProblemKind::MethodNotFound, "method " + std::string(name) +
+                                                                 " is not a published method of " +
+                                                                 rootClass->ClassName().Str());
+    }
+    if (m->Signature != p->PropType) {
+        throw EReadProblem(TReadProblemKind::InvalidValue,
+                           "method " + m->Name.Str() + " of " + rootClass->ClassName().Str() + " is a " +
+                               m->Signature->Name.Str() + " and does not fit the event, a " +
+                               p->PropType->Name.Str());
+    }
+    *FValues = peek;
+    TMethod bound = m->Prototype;
+    bound.Data = FRoot;
+    SetMethodProp(instance, p, bound);
+}
+
+void TReaderEngine::ReadClassProp(TPersistent* instance, PPropInfo p, std::string_view name,
+                                  const TWhere& where) {
+    TClass propClass = p->PropType->Data.ClassType;
+    switch (FValues->NextValue()) {
+    case vaNil:
+        FValues->ReadValue();
+        SetObjectProp(instance, p, nullptr);
+        return;
+    case vaIdent: {
+        if (propClass == nullptr || !propClass->IsComponentClass()) {
+            ValueProblem("names a component, but the property holds a " +
+                         (propClass ? propClass->ClassName().Str() : std::string("object")));
+        }
+        FValues->ReadValue();
+        const std::string_view reference = FValues->ReadStr();
+        FFixups.push_back({instance, p, FComponent, reference, name, PartsText(), where});
+        return;
+    }
+    case vaCollection: {
+        auto* collection = dynamic_cast<TCollection*>(GetObjectProp(instance, p));
+        if (collection == nullptr)
+            ValueProblem("cannot be read into the property, which holds no collection");
+        ReadCollection(collection, name);
+        return;
+    }
+    default:
+        ValueProblem("is not a component reference");
+    }
+}
+
+void TReaderEngine::ReadCollection(TCollection* collection, std::string_view name) {
+    Enter(Here());
+    FValues->ReadValue();
+    collection->BeginUpdate();
+    try {
+        collection->Clear();
+        int index = 0;
+        while (!FValues->EndOfList()) {
+            if (IsIntegerValue(FValues->NextValue())) FValues->ReadInt64(); // the item's order: not kept
+            TCollectionItem* item = collection->Add();
+            FValues->ReadListBegin();
+            FParts.push_back({name, index});
+            try {
+                TPropSequence& sequence = FSequences[item->ClassType()];
+                for (std::size_t slot = 0; !FValues->EndOfList(); ++slot) ReadProperty(item, &sequence, slot);
+            } catch (...) {
+                FParts.pop_back();
+                throw;
+            }
+            FParts.pop_back();
+            FValues->ReadListEnd();
+            ++index;
+        }
+        FValues->ReadListEnd();
+    } catch (...) {
+        collection->EndUpdate();
+        --FDepth;
+        throw;
+    }
+    collection->EndUpdate();
+    --FDepth;
+}
+
+} // namespace vcl::detail
