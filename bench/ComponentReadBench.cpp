@@ -53,19 +53,6 @@ public:
     }
 };
 
-// The same root, except that it does not pass insertion notices on to the components it owns. The
-// platform's TComponent tells every owned component of every insertion, which costs a call per owned
-// component per component read: quadratic in the size of the form, whatever the reader does. This
-// root measures the reader's own cost beside it.
-class TBenchQuietForm : public TBenchForm {
-    VCL_CLASS(TBenchQuietForm, TBenchForm)
-public:
-    using TBenchForm::TBenchForm;
-    void Notification(TComponent* AComponent, TOperation Operation) override {
-        if (Operation != opInsert) TBenchForm::Notification(AComponent, Operation);
-    }
-};
-
 // clang-format off
 VCL_PUBLISHED(TBenchComponent,
     Property("Caption", &TBenchComponent::GetCaption, &TBenchComponent::SetCaption),
@@ -75,10 +62,9 @@ VCL_PUBLISHED(TBenchComponent,
     Property("Link",    &TBenchComponent::FLink,      &TBenchComponent::FLink))
 VCL_PUBLISHED(TBenchForm,
     Property("Caption", &TBenchForm::FCaption, &TBenchForm::FCaption))
-VCL_PUBLISHED(TBenchQuietForm)
 // clang-format on
 
-VCL_REGISTER_CLASSES(TBenchComponent, TBenchForm, TBenchQuietForm)
+VCL_REGISTER_CLASSES(TBenchComponent, TBenchForm)
 
 } // namespace component_read_bench
 
@@ -95,17 +81,17 @@ std::string GeneratedForm(int count, const char* rootClass) {
     return vemla_bench::GeneratedForm(count, rootClass, "Component reading benchmark");
 }
 
-// The forms by size and root class (0: TBenchForm, 1: TBenchQuietForm).
-const std::string& Text(int count, int root = 0) {
-    static std::map<std::pair<int, int>, std::string> forms;
-    auto& f = forms[{count, root}];
-    if (f.empty()) f = GeneratedForm(count, root == 0 ? "TBenchForm" : "TBenchQuietForm");
+// The forms by size.
+const std::string& Text(int count) {
+    static std::map<int, std::string> forms;
+    auto& f = forms[count];
+    if (f.empty()) f = GeneratedForm(count, "TBenchForm");
     return f;
 }
-const RawByteString& Binary(int count, int root = 0) {
-    static std::map<std::pair<int, int>, RawByteString> forms;
-    auto& f = forms[{count, root}];
-    if (f.empty()) f = ObjectTextToBinary(Text(count, root));
+const RawByteString& Binary(int count) {
+    static std::map<int, RawByteString> forms;
+    auto& f = forms[count];
+    if (f.empty()) f = ObjectTextToBinary(Text(count));
     return f;
 }
 
@@ -116,11 +102,11 @@ void Verify(TComponent* root, int count) {
     if (last == nullptr || last->FLink == nullptr || last->FLoaded != 1 || last->Is(csLoading)) std::abort();
 }
 
-template <bool FromText, int Root>
+template <bool FromText>
 void Read(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    const std::string& text = Text(count, Root);
-    const RawByteString& binary = Binary(count, Root);
+    const std::string& text = Text(count);
+    const RawByteString& binary = Binary(count);
     bool verified = false;
     for (auto _ : state) {
         TComponent* root = FromText ? ReadComponentFromText(text) : ReadComponentFromBinary(binary);
@@ -146,22 +132,14 @@ void TextToBinary(benchmark::State& state) {
 }
 
 void ReadText(benchmark::State& state) {
-    Read<true, 0>(state);
+    Read<true>(state);
 }
 void ReadBinary(benchmark::State& state) {
-    Read<false, 0>(state);
-}
-void ReadTextQuietRoot(benchmark::State& state) {
-    Read<true, 1>(state);
-}
-void ReadBinaryQuietRoot(benchmark::State& state) {
-    Read<false, 1>(state);
+    Read<false>(state);
 }
 
 BENCHMARK(ReadText)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadBinary)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadTextQuietRoot)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadBinaryQuietRoot)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TextToBinary)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -175,15 +153,11 @@ int main(int argc, char** argv) {
     };
     std::printf("\nReading a generated form into live components (microseconds per component; target %.1f)\n",
                 TargetUs);
-    std::printf("  %-12s %12s %12s %14s %14s %14s\n", "components", "from text", "from binary", "text, quiet",
-                "binary, quiet", "text->binary");
-    for (int n : Sizes) {
-        std::printf("  %-12d %12.3f %12.3f %14.3f %14.3f %14.3f\n", n, usPer("ReadText", n),
-                    usPer("ReadBinary", n), usPer("ReadTextQuietRoot", n), usPer("ReadBinaryQuietRoot", n),
+    std::printf("  %-12s %12s %12s %14s\n", "components", "from text", "from binary", "text->binary");
+    for (int n : Sizes)
+        std::printf("  %-12d %12.3f %12.3f %14.3f\n", n, usPer("ReadText", n), usPer("ReadBinary", n),
                     usPer("TextToBinary", n));
-    }
-    std::printf("  (quiet: a root that passes no insertion notices on to its components)\n");
-    for (const char* name : {"ReadText", "ReadBinary", "ReadTextQuietRoot", "ReadBinaryQuietRoot"}) {
+    for (const char* name : {"ReadText", "ReadBinary"}) {
         const double small = usPer(name, Sizes[0]);
         const double large = usPer(name, Sizes[2]);
         if (small <= 0 || large <= 0) continue; // filtered out

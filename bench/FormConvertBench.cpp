@@ -1,7 +1,8 @@
 // Form-file conversion. Printed: text -> binary and binary -> text throughput on a generated form of
 // 10,000 components (each with an integer, a string, a Boolean, an enumeration, a set and a reference
 // to an earlier component) and on the text forms of the corpus, in MB of text per second, as ratios
-// to the target of 100 MB/s and to a plain scan over the same bytes measured in the same run.
+// to the target of 100 MB/s and to the physical limit of any conversion of that buffer: copying it into
+// a fresh buffer of the same size (memory bandwidth of a read and a write), measured in the same run.
 #include "BenchRatio.h"
 #include "GeneratedForm.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,12 +62,15 @@ std::size_t CorpusBytes() {
     return n;
 }
 
-// The floor of any conversion: one pass over the bytes that looks at each of them.
-void Scan(benchmark::State& state) {
+// The ceiling of any conversion: every byte read once and a result of the same size written once, that
+// is a copy into a buffer allocated for it, as a conversion allocates its output.
+void Copy(benchmark::State& state) {
     const std::string& text = Form();
     for (auto _ : state) {
-        std::size_t lines = std::count(text.begin(), text.end(), '\n');
-        benchmark::DoNotOptimize(lines);
+        std::string copy(text.size(), '\0');
+        std::memcpy(copy.data(), text.data(), text.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -97,7 +102,7 @@ void CorpusTextToBinary(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * CorpusBytes()));
 }
 
-BENCHMARK(Scan);
+BENCHMARK(Copy);
 BENCHMARK(TextToBinary);
 BENCHMARK(BinaryToText);
 BENCHMARK(CorpusTextToBinary);
@@ -111,20 +116,21 @@ int main(int argc, char** argv) {
         const double ns = r.Ns(name);
         return ns > 0 ? static_cast<double>(bytes) / ns * 1e3 : 0.0; // bytes per ns = GB/s; * 1e3 = MB/s
     };
-    const double scan = mbps("Scan", Form().size());
+    const double copy = mbps("Copy", Form().size());
     const double toBinary = mbps("TextToBinary", Form().size());
     const double toText = mbps("BinaryToText", Form().size());
     const double corpus = mbps("CorpusTextToBinary", CorpusBytes());
-    if (scan == 0 || toBinary == 0 || toText == 0) return 0; // filtered out
+    if (copy == 0 || toBinary == 0 || toText == 0) return 0; // filtered out
     std::printf("\nGenerated form: 10,000 components, %.2f MB of text, %.2f MB of binary\n",
                 Form().size() / 1e6, FormBinary().size() / 1e6);
-    std::printf(
-        "  text -> binary %7.1f MB/s = %5.2fx the target of %.0f MB/s, %.3fx a plain scan (%.0f MB/s)\n",
-        toBinary, toBinary / TargetMBps, TargetMBps, toBinary / scan, scan);
-    std::printf(
-        "  binary -> text %7.1f MB/s of text written (%.1f MB/s of binary read) = %5.2fx the target\n",
-        toText, toText * static_cast<double>(FormBinary().size()) / static_cast<double>(Form().size()),
-        toText / TargetMBps);
+    std::printf("  text -> binary %7.1f MB/s = %5.2fx the target of %.0f MB/s; %.1f%% of a plain copy of the "
+                "text (%.0f MB/s: the copy bandwidth of the same buffer, which no conversion can pass)\n",
+                toBinary, toBinary / TargetMBps, TargetMBps, toBinary / copy * 100.0, copy);
+    std::printf("  binary -> text %7.1f MB/s of text written (%.1f MB/s of binary read) = %5.2fx the target; "
+                "%.1f%% of the copy\n",
+                toText,
+                toText * static_cast<double>(FormBinary().size()) / static_cast<double>(Form().size()),
+                toText / TargetMBps, toText / copy * 100.0);
     if (corpus > 0) {
         std::printf("Corpus: %zu text forms, %.2f MB: text -> binary %.1f MB/s = %.2fx the target\n",
                     Corpus().size(), CorpusBytes() / 1e6, corpus, corpus / TargetMBps);

@@ -1,6 +1,6 @@
 // The bound controls' property lookup: count the matching published properties, allocate exactly that
 // many pointers, fill them, walk every entry with an exact name compare, free, then read the property.
-// Printed: ns per lookup+read, and the ratio to a direct call of the getter.
+// Printed: ns per lookup+read, and the ratio to a direct call of the getter (a call that is really made).
 #include "BenchRatio.h"
 
 #include <vcl/Classes.h>
@@ -36,9 +36,11 @@ public:
     bool B0 = false, B1 = false, B2 = false, B3 = false, B4 = false;
     AnsiString S0, S1, S2, S3, S4, S5, S6, S7, S8, S9;
     TMoods M0, M1, M2, M3, M4;
-    Integer GetI5() const { return I5; }
+    // Real calls, as a getter with any work in it would be: inlined, the "direct call" below would be a
+    // single load (the cost of an empty loop) and every ratio to it meaningless.
+    [[gnu::noinline]] Integer GetI5() const { return I5; }
     void SetI5(Integer v) { I5 = v; }
-    AnsiString GetS5() const { return S5; }
+    [[gnu::noinline]] AnsiString GetS5() const { return S5; }
     void SetS5(AnsiString v) { S5 = std::move(v); }
 };
 

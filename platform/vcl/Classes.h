@@ -87,7 +87,9 @@ public:
 
     // Called by the form reader after all components of a form are read and their references fixed up.
     virtual void Loaded();
-    // Told when a component is inserted into or removed from this one's owner, and for free notifications.
+    // Told when a component is removed from this one's owner, and for free notifications; told of
+    // insertions into its owner only when it asked for them (SetInsertNotices). The owner itself is
+    // always told of both.
     virtual void Notification(TComponent* AComponent, TOperation Operation);
 
     // Used by the form reader and writer and by the designer, which drive a component's loading state.
@@ -96,8 +98,33 @@ public:
 
 protected:
     virtual void ValidateRename(TComponent* component, std::string_view curName, std::string_view newName);
+    // A component that reacts to the insertion of other components into its owner says so, usually in
+    // its constructor. Passing every insertion to every owned component would make building a form of
+    // n components in code cost n squared; only those that asked (and owners of such) are told.
+    void SetInsertNotices(bool enable);
 
 private:
+    // The set of components a component asked to be told about when they are freed. Small sets are a
+    // list; large ones (thousands of controls bound to one component) keep an index beside it, so that
+    // adding, finding and removing a partner stay constant in time.
+    class TPartners {
+    public:
+        bool Contains(TComponent* c) const;
+        void Add(TComponent* c);
+        void Remove(TComponent* c);
+        bool Empty() const { return FList.empty(); }
+        TComponent* Back() const { return FList.back(); }
+
+    private:
+        std::vector<TComponent*> FList;
+        std::unique_ptr<std::unordered_map<TComponent*, std::size_t>> FIndex;
+    };
+
+    bool HearsInsertions() const {
+        return FInsertNotices || (FInsertListeners && !FInsertListeners->empty());
+    }
+    void AddInsertListener(TComponent* component);
+    void RemoveInsertListener(TComponent* component);
     void Insert(TComponent* component);
     void Remove(TComponent* component);
     void SetReference(bool enable);
@@ -111,7 +138,10 @@ private:
     std::vector<TComponent*> FComponents;
     // Owners with many components find names through an index; small ones search the list.
     std::unique_ptr<std::unordered_map<AnsiString, TComponent*>> FNameIndex;
-    std::vector<TComponent*> FFreeNotifies;
+    TPartners FFreeNotifies;
+    // The owned components that hear of insertions: those that asked, and those that own such.
+    std::unique_ptr<std::vector<TComponent*>> FInsertListeners;
+    bool FInsertNotices = false;
 };
 
 // ---------------------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@ public:
         if (FLog) FLog->push_back(GetName() + (op == opInsert ? " +" : " -") + c->GetName());
         if (op == opRemove && c == FWatched) FWatched = nullptr;
     }
+    void HearInsertions(bool enable) { SetInsertNotices(enable); }
     std::vector<std::string>* FLog = nullptr;
     TComponent* FWatched = nullptr;
 };
@@ -58,6 +59,74 @@ TEST(Components, FreeingOneSendsRemovalToOwnerAndSiblings) {
     EXPECT_EQ(owner->ComponentCount(), 1);
     EXPECT_EQ(log, (std::vector<std::string>{"A freed", "B -A", "Owner -A"}));
     Free(owner);
+}
+
+TEST(Components, InsertionsReachOnlyTheComponentsThatAskedAndTheirOwners) {
+    std::vector<std::string> log;
+    auto* owner = Make(nullptr, "Owner", log);
+    auto* listener = Make(owner, "Listener", log);
+    auto* deaf = Make(owner, "Deaf", log);
+    // A listener two levels down: its owner passes the notices on, so it is told too.
+    auto* holder = Make(owner, "Holder", log);
+    auto* inner = Make(holder, "Inner", log);
+    listener->HearInsertions(true);
+    inner->HearInsertions(true);
+    log.clear();
+    Make(owner, "New1", log);
+    EXPECT_EQ(log, (std::vector<std::string>{"Listener +", "Inner +", "Holder +", "Owner +"}));
+
+    // Listening stops when asked, and when the listener moves to another owner.
+    log.clear();
+    listener->HearInsertions(false);
+    auto* other = Make(nullptr, "Other", log);
+    other->InsertComponent(inner);
+    log.clear();
+    Make(owner, "New2", log);
+    EXPECT_EQ(log, (std::vector<std::string>{"Owner +"}));
+    log.clear();
+    Make(other, "New3", log);
+    EXPECT_EQ(log, (std::vector<std::string>{"Inner +", "Other +"}));
+    (void)deaf;
+    Free(owner);
+    Free(other);
+}
+
+TEST(Components, ManyPartnersOfOneComponentStayConsistent) {
+    // Past the size at which a component indexes its partners: freeing some partners, then the component,
+    // must leave no link behind on either side (AddressSanitizer sees any that dangles).
+    std::vector<std::string> log;
+    auto* target = Make(nullptr, "Target", log);
+    std::vector<TWatcher*> watchers;
+    for (int i = 0; i < 100; ++i) {
+        auto* w = Make(nullptr, ("W" + std::to_string(i)).c_str(), log);
+        target->FreeNotification(w);
+        target->FreeNotification(w); // once only
+        w->FWatched = target;
+        watchers.push_back(w);
+    }
+    for (int i = 0; i < 100; i += 3) {
+        Free(watchers[static_cast<std::size_t>(i)]);
+        watchers[static_cast<std::size_t>(i)] = nullptr;
+    }
+    watchers[1]->RemoveFreeNotification(target);
+    log.clear();
+    Free(target);
+    int told = 0;
+    for (auto* w : watchers) {
+        if (w == nullptr) continue;
+        if (w != watchers[1]) {
+            EXPECT_EQ(w->FWatched, nullptr) << w->GetName();
+            ++told;
+        } else {
+            EXPECT_EQ(w->FWatched, target);
+        }
+    }
+    EXPECT_EQ(told, 65);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& s) { return s.find(" -Target") != std::string::npos; }),
+              65);
+    for (auto* w : watchers)
+        if (w != nullptr) Free(w);
 }
 
 TEST(Components, FreeNotificationAcrossOwnersBothWays) {

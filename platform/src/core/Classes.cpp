@@ -50,11 +50,10 @@ TComponent::~TComponent() {
     Destroying();
     // Tell every component that asked; a partner's Notification normally removes the link itself, but
     // whatever it does, no partner keeps a pointer to this component afterwards.
-    while (!FFreeNotifies.empty()) {
-        TComponent* partner = FFreeNotifies.back();
-        FFreeNotifies.pop_back();
-        auto& theirs = partner->FFreeNotifies;
-        theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+    while (!FFreeNotifies.Empty()) {
+        TComponent* partner = FFreeNotifies.Back();
+        FFreeNotifies.Remove(partner);
+        partner->FFreeNotifies.Remove(this);
         partner->Notification(this, opRemove);
     }
     DestroyComponents();
@@ -159,6 +158,7 @@ void TComponent::RemoveComponent(TComponent* component) {
 void TComponent::Insert(TComponent* component) {
     FComponents.push_back(component);
     component->FOwner = this;
+    if (component->HearsInsertions()) AddInsertListener(component);
     if (!FNameIndex && FComponents.size() > NameIndexThreshold) {
         FNameIndex = std::make_unique<std::unordered_map<AnsiString, TComponent*>>();
         for (TComponent* c : FComponents) IndexName(c);
@@ -168,6 +168,7 @@ void TComponent::Insert(TComponent* component) {
 }
 
 void TComponent::Remove(TComponent* component) {
+    if (component->HearsInsertions()) RemoveInsertListener(component);
     component->SetReference(false);
     UnindexName(component);
     // Owners mostly free their components last first, so look from the back.
@@ -200,16 +201,81 @@ void TComponent::FreeNotification(TComponent* component) {
     if (component == nullptr || component == this) return;
     // Kept also between components of one owner, which hear of each other's removal through the owner
     // as well: either may move to another owner later, and the link must still hold then.
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) != FFreeNotifies.end()) return;
-    FFreeNotifies.push_back(component);
+    if (FFreeNotifies.Contains(component)) return;
+    FFreeNotifies.Add(component);
     component->FreeNotification(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
-    auto it = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component);
-    if (it == FFreeNotifies.end()) return;
-    FFreeNotifies.erase(it);
+    if (!FFreeNotifies.Contains(component)) return;
+    FFreeNotifies.Remove(component);
     component->RemoveFreeNotification(this);
+}
+
+namespace {
+// Above this many partners a component keeps an index of them.
+constexpr std::size_t PartnerIndexThreshold = 32;
+} // namespace
+
+bool TComponent::TPartners::Contains(TComponent* c) const {
+    if (FIndex) return FIndex->count(c) != 0;
+    return std::find(FList.begin(), FList.end(), c) != FList.end();
+}
+
+void TComponent::TPartners::Add(TComponent* c) {
+    FList.push_back(c);
+    if (FIndex) {
+        FIndex->emplace(c, FList.size() - 1);
+    } else if (FList.size() > PartnerIndexThreshold) {
+        FIndex = std::make_unique<std::unordered_map<TComponent*, std::size_t>>();
+        for (std::size_t i = 0; i < FList.size(); ++i) FIndex->emplace(FList[i], i);
+    }
+}
+
+void TComponent::TPartners::Remove(TComponent* c) {
+    if (!FIndex) {
+        auto it = std::find(FList.begin(), FList.end(), c);
+        if (it != FList.end()) FList.erase(it);
+        return;
+    }
+    // Order among many partners carries no meaning: the last one takes the place of the removed one.
+    auto it = FIndex->find(c);
+    if (it == FIndex->end()) return;
+    const std::size_t i = it->second;
+    FIndex->erase(it);
+    if (i + 1 != FList.size()) {
+        FList[i] = FList.back();
+        (*FIndex)[FList[i]] = i;
+    }
+    FList.pop_back();
+}
+
+void TComponent::SetInsertNotices(bool enable) {
+    if (enable == FInsertNotices) return;
+    const bool before = HearsInsertions();
+    FInsertNotices = enable;
+    if (FOwner == nullptr || before == HearsInsertions()) return;
+    if (enable)
+        FOwner->AddInsertListener(this);
+    else
+        FOwner->RemoveInsertListener(this);
+}
+
+void TComponent::AddInsertListener(TComponent* component) {
+    const bool before = HearsInsertions();
+    if (!FInsertListeners) FInsertListeners = std::make_unique<std::vector<TComponent*>>();
+    FInsertListeners->push_back(component);
+    // An owner of a listener passes the notices it gets on to it, so it listens for its own owner too.
+    if (!before && FOwner != nullptr) FOwner->AddInsertListener(this);
+}
+
+void TComponent::RemoveInsertListener(TComponent* component) {
+    if (!FInsertListeners) return;
+    auto& list = *FInsertListeners;
+    auto it = std::find(list.begin(), list.end(), component);
+    if (it == list.end()) return;
+    list.erase(it);
+    if (!HearsInsertions() && FOwner != nullptr) FOwner->RemoveInsertListener(this);
 }
 
 void TComponent::GetChildren(const std::function<void(TComponent*)>&, TComponent*) {}
@@ -224,7 +290,14 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
         RemoveFreeNotification(AComponent);
     // While a form is read, the insertion of each new component is not passed on to all that the owner
     // already holds: that would make reading n components cost n squared. Removal notices always are.
-    if (Operation == opInsert && FState.Contains(csLoading)) return;
+    if (Operation == opInsert) {
+        if (FState.Contains(csLoading) || !FInsertListeners) return;
+        // Only to the owned components that hear insertions. A handler may free components, so the
+        // list is re-read at every step.
+        for (std::size_t i = 0; i < FInsertListeners->size(); ++i)
+            (*FInsertListeners)[i]->Notification(AComponent, Operation);
+        return;
+    }
     // Pass the notice on to the owned components. A handler may free components, so the list is
     // re-read at every step.
     for (std::size_t i = 0; i < FComponents.size(); ++i) {
