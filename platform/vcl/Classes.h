@@ -104,25 +104,18 @@ protected:
     void SetInsertNotices(bool enable);
 
 private:
-    // The set of components a component asked to be told about when they are freed. Small sets are a
-    // list; large ones (thousands of controls bound to one component) keep an index beside it, so that
-    // adding, finding and removing a partner stay constant in time.
-    class TPartners {
-    public:
-        bool Contains(TComponent* c) const;
-        void Add(TComponent* c);
-        void Remove(TComponent* c);
-        bool Empty() const { return FList.empty(); }
-        TComponent* Back() const { return FList.back(); }
-
-    private:
-        std::vector<TComponent*> FList;
-        std::unique_ptr<std::unordered_map<TComponent*, std::size_t>> FIndex;
+    // What few components need, kept apart so that a plain component stays small: the index of a
+    // large set of free-notification partners (thousands of controls bound to one component), and the
+    // owned components that hear of insertions (those that asked, and those that own such).
+    struct TLinks {
+        std::unordered_map<TComponent*, std::size_t> PartnerIndex; // partner -> its place in FFreeNotifies
+        std::vector<TComponent*> InsertListeners;
     };
-
-    bool HearsInsertions() const {
-        return FInsertNotices || (FInsertListeners && !FInsertListeners->empty());
-    }
+    TLinks& Links();
+    bool HasPartner(TComponent* c) const;
+    void AddPartner(TComponent* c);
+    void RemovePartner(TComponent* c);
+    bool HearsInsertions() const { return FInsertNotices || (FLinks && !FLinks->InsertListeners.empty()); }
     void AddInsertListener(TComponent* component);
     void RemoveInsertListener(TComponent* component);
     void Insert(TComponent* component);
@@ -135,13 +128,12 @@ private:
     AnsiString FName;
     Integer FTag = 0;
     TComponentState FState;
+    bool FInsertNotices = false;
     std::vector<TComponent*> FComponents;
     // Owners with many components find names through an index; small ones search the list.
     std::unique_ptr<std::unordered_map<AnsiString, TComponent*>> FNameIndex;
-    TPartners FFreeNotifies;
-    // The owned components that hear of insertions: those that asked, and those that own such.
-    std::unique_ptr<std::vector<TComponent*>> FInsertListeners;
-    bool FInsertNotices = false;
+    std::vector<TComponent*> FFreeNotifies;
+    std::unique_ptr<TLinks> FLinks;
 };
 
 // ---------------------------------------------------------------------------------------------------

@@ -43,8 +43,26 @@ public:
     void UseManualClock(std::int64_t startMs = 0);
     void UseSteadyClock();
     bool HasManualClock() const { return FManualClock; }
-    // Milliseconds on the application's clock.
+    // Milliseconds on the application's clock. Inside a dispatch batch (TClockBatch) the steady clock
+    // is read once for the batch rather than once per question: ten thousand timers re-arming
+    // themselves would otherwise spend a fifth of their time reading the clock.
     std::int64_t Now() const;
+    // Lives while a loop dispatches what is due: Now() answers from one reading of the steady clock,
+    // renewed every RenewEvery dispatches (Dispatched()) and after a nested batch (a modal loop inside
+    // a handler), so a long batch still sees time pass at that grain.
+    class TClockBatch {
+    public:
+        static constexpr unsigned RenewEvery = 64;
+        explicit TClockBatch(TApplication& app);
+        ~TClockBatch();
+        TClockBatch(const TClockBatch&) = delete;
+        TClockBatch& operator=(const TClockBatch&) = delete;
+        void Dispatched();
+
+    private:
+        TApplication& FApp;
+        unsigned FCount = 0;
+    };
     // Moves the manual clock forward, dispatching in time order every tick and message that falls due
     // on the way; the clock stands at each entry's due time while it runs.
     void AdvanceTime(std::int64_t ms);
@@ -105,6 +123,8 @@ private:
     bool FManualClock = false;
     std::int64_t FManualNow = 0;
     std::int64_t FSteadyOrigin = 0;
+    unsigned FBatchDepth = 0;
+    std::int64_t FBatchNow = 0;
     bool FTerminated = false;
     TScheduler FScheduler;
     TLoopDriver* FDriver = nullptr;

@@ -81,14 +81,18 @@ void TQtLoopDriver::DispatchDue() {
     TScheduler& s = Application->Scheduler();
     // What is due now; an entry that a handler arms for "now" again waits for the next round, so a
     // handler that keeps posting cannot hold Qt's own events back.
-    const std::int64_t now = Application->Now();
-    std::size_t budget = s.Size() + 1024;
-    while (budget-- > 0 && !Application->Terminated()) {
-        try {
-            if (!s.DispatchOne(now)) break;
-        } catch (...) {
-            // A timer reports its handler's exceptions itself; this is a posted message's.
-            Application->HandleException(Application);
+    {
+        TApplication::TClockBatch batch(*Application);
+        const std::int64_t now = Application->Now();
+        std::size_t budget = s.Size() + 1024;
+        while (budget-- > 0 && !Application->Terminated()) {
+            try {
+                if (!s.DispatchOne(now)) break;
+                batch.Dispatched();
+            } catch (...) {
+                // A timer reports its handler's exceptions itself; this is a posted message's.
+                Application->HandleException(Application);
+            }
         }
     }
     Arm();

@@ -50,10 +50,10 @@ TComponent::~TComponent() {
     Destroying();
     // Tell every component that asked; a partner's Notification normally removes the link itself, but
     // whatever it does, no partner keeps a pointer to this component afterwards.
-    while (!FFreeNotifies.Empty()) {
-        TComponent* partner = FFreeNotifies.Back();
-        FFreeNotifies.Remove(partner);
-        partner->FFreeNotifies.Remove(this);
+    while (!FFreeNotifies.empty()) {
+        TComponent* partner = FFreeNotifies.back();
+        RemovePartner(partner);
+        partner->RemovePartner(this);
         partner->Notification(this, opRemove);
     }
     DestroyComponents();
@@ -201,14 +201,14 @@ void TComponent::FreeNotification(TComponent* component) {
     if (component == nullptr || component == this) return;
     // Kept also between components of one owner, which hear of each other's removal through the owner
     // as well: either may move to another owner later, and the link must still hold then.
-    if (FFreeNotifies.Contains(component)) return;
-    FFreeNotifies.Add(component);
+    if (HasPartner(component)) return;
+    AddPartner(component);
     component->FreeNotification(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
-    if (!FFreeNotifies.Contains(component)) return;
-    FFreeNotifies.Remove(component);
+    if (!HasPartner(component)) return;
+    RemovePartner(component);
     component->RemoveFreeNotification(this);
 }
 
@@ -217,37 +217,43 @@ namespace {
 constexpr std::size_t PartnerIndexThreshold = 32;
 } // namespace
 
-bool TComponent::TPartners::Contains(TComponent* c) const {
-    if (FIndex) return FIndex->count(c) != 0;
-    return std::find(FList.begin(), FList.end(), c) != FList.end();
+TComponent::TLinks& TComponent::Links() {
+    if (!FLinks) FLinks = std::make_unique<TLinks>();
+    return *FLinks;
 }
 
-void TComponent::TPartners::Add(TComponent* c) {
-    FList.push_back(c);
-    if (FIndex) {
-        FIndex->emplace(c, FList.size() - 1);
-    } else if (FList.size() > PartnerIndexThreshold) {
-        FIndex = std::make_unique<std::unordered_map<TComponent*, std::size_t>>();
-        for (std::size_t i = 0; i < FList.size(); ++i) FIndex->emplace(FList[i], i);
+bool TComponent::HasPartner(TComponent* c) const {
+    if (FLinks && !FLinks->PartnerIndex.empty()) return FLinks->PartnerIndex.count(c) != 0;
+    return std::find(FFreeNotifies.begin(), FFreeNotifies.end(), c) != FFreeNotifies.end();
+}
+
+void TComponent::AddPartner(TComponent* c) {
+    FFreeNotifies.push_back(c);
+    if (FLinks && !FLinks->PartnerIndex.empty()) {
+        FLinks->PartnerIndex.emplace(c, FFreeNotifies.size() - 1);
+    } else if (FFreeNotifies.size() > PartnerIndexThreshold) {
+        auto& index = Links().PartnerIndex;
+        for (std::size_t i = 0; i < FFreeNotifies.size(); ++i) index.emplace(FFreeNotifies[i], i);
     }
 }
 
-void TComponent::TPartners::Remove(TComponent* c) {
-    if (!FIndex) {
-        auto it = std::find(FList.begin(), FList.end(), c);
-        if (it != FList.end()) FList.erase(it);
+void TComponent::RemovePartner(TComponent* c) {
+    if (!FLinks || FLinks->PartnerIndex.empty()) {
+        auto it = std::find(FFreeNotifies.begin(), FFreeNotifies.end(), c);
+        if (it != FFreeNotifies.end()) FFreeNotifies.erase(it);
         return;
     }
     // Order among many partners carries no meaning: the last one takes the place of the removed one.
-    auto it = FIndex->find(c);
-    if (it == FIndex->end()) return;
+    auto& index = FLinks->PartnerIndex;
+    auto it = index.find(c);
+    if (it == index.end()) return;
     const std::size_t i = it->second;
-    FIndex->erase(it);
-    if (i + 1 != FList.size()) {
-        FList[i] = FList.back();
-        (*FIndex)[FList[i]] = i;
+    index.erase(it);
+    if (i + 1 != FFreeNotifies.size()) {
+        FFreeNotifies[i] = FFreeNotifies.back();
+        index[FFreeNotifies[i]] = i;
     }
-    FList.pop_back();
+    FFreeNotifies.pop_back();
 }
 
 void TComponent::SetInsertNotices(bool enable) {
@@ -263,15 +269,14 @@ void TComponent::SetInsertNotices(bool enable) {
 
 void TComponent::AddInsertListener(TComponent* component) {
     const bool before = HearsInsertions();
-    if (!FInsertListeners) FInsertListeners = std::make_unique<std::vector<TComponent*>>();
-    FInsertListeners->push_back(component);
+    Links().InsertListeners.push_back(component);
     // An owner of a listener passes the notices it gets on to it, so it listens for its own owner too.
     if (!before && FOwner != nullptr) FOwner->AddInsertListener(this);
 }
 
 void TComponent::RemoveInsertListener(TComponent* component) {
-    if (!FInsertListeners) return;
-    auto& list = *FInsertListeners;
+    if (!FLinks) return;
+    auto& list = FLinks->InsertListeners;
     auto it = std::find(list.begin(), list.end(), component);
     if (it == list.end()) return;
     list.erase(it);
@@ -291,11 +296,11 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
     // While a form is read, the insertion of each new component is not passed on to all that the owner
     // already holds: that would make reading n components cost n squared. Removal notices always are.
     if (Operation == opInsert) {
-        if (FState.Contains(csLoading) || !FInsertListeners) return;
+        if (FState.Contains(csLoading) || !FLinks) return;
         // Only to the owned components that hear insertions. A handler may free components, so the
         // list is re-read at every step.
-        for (std::size_t i = 0; i < FInsertListeners->size(); ++i)
-            (*FInsertListeners)[i]->Notification(AComponent, Operation);
+        for (std::size_t i = 0; i < FLinks->InsertListeners.size(); ++i)
+            FLinks->InsertListeners[i]->Notification(AComponent, Operation);
         return;
     }
     // Pass the notice on to the owned components. A handler may free components, so the list is

@@ -55,10 +55,26 @@ void TApplication::UseManualClock(std::int64_t startMs) {
 void TApplication::UseSteadyClock() {
     FManualClock = false;
     FSteadyOrigin = SteadyMs() - FManualNow;
+    FBatchNow = FManualNow;
 }
 
 std::int64_t TApplication::Now() const {
-    return FManualClock ? FManualNow : SteadyMs() - FSteadyOrigin;
+    if (FManualClock) return FManualNow;
+    return FBatchDepth > 0 ? FBatchNow : SteadyMs() - FSteadyOrigin;
+}
+
+TApplication::TClockBatch::TClockBatch(TApplication& app) : FApp(app) {
+    FApp.FBatchNow = SteadyMs() - FApp.FSteadyOrigin;
+    ++FApp.FBatchDepth;
+}
+
+TApplication::TClockBatch::~TClockBatch() {
+    // The outer batch, if any, goes on after time has passed in this one.
+    if (--FApp.FBatchDepth > 0) FApp.FBatchNow = SteadyMs() - FApp.FSteadyOrigin;
+}
+
+void TApplication::TClockBatch::Dispatched() {
+    if (++FCount % RenewEvery == 0) FApp.FBatchNow = SteadyMs() - FApp.FSteadyOrigin;
 }
 
 void TApplication::AdvanceTime(std::int64_t ms) {
@@ -83,10 +99,10 @@ void TApplication::ProcessMessages() {
     if (FDriver) FDriver->ProcessToolkitEvents();
     // Only what is due when we start: an entry re-armed for "now" by a handler waits for the next call,
     // so a handler that keeps posting cannot hold the loop forever.
+    TClockBatch batch(*this);
     const std::int64_t now = Now();
     std::size_t budget = FScheduler.Size() + 1024;
-    while (budget-- > 0 && FScheduler.DispatchOne(now)) {
-    }
+    while (budget-- > 0 && FScheduler.DispatchOne(now)) batch.Dispatched();
 }
 
 void TApplication::HandleMessage() {

@@ -105,6 +105,9 @@ bool TScheduler::DispatchOne(std::int64_t now) {
     if (FHeap.empty() || FHeap.front().Due > now) return false;
     TScheduledEntry* e = FEntries[FHeap.front().Id];
     RemoveAt(0);
+    // The next entry to fall due is known now: start fetching it while this one runs. With many timers
+    // spread over memory, that miss is most of a dispatch.
+    if (!FHeap.empty()) __builtin_prefetch(FEntries[FHeap.front().Id]);
     e->Fire();
     return true;
 }
