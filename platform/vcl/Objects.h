@@ -182,8 +182,11 @@ V OrdTo(Int64 v) {
 
 // G: a pointer to a data member, a pointer to a const member function returning the value, or nullptr_t.
 // S: a pointer to a data member, a pointer to a member function taking the value, or nullptr_t.
+// Hidden: every published property makes one of these, and exported, each would cost the dynamic
+// loader a symbol lookup of a long template name at every program start. It is only ever used
+// through TPropAccessor's virtual functions, so nothing needs its identity across libraries.
 template <class C, class V, class G, class S>
-class TTypedAccessor final : public TPropAccessor {
+class [[gnu::visibility("hidden")]] TTypedAccessor final : public TPropAccessor {
 public:
     TTypedAccessor(G get, S set) : FGet(get), FSet(set) {}
     bool HasGetter() const override { return !std::is_same_v<G, std::nullptr_t>; }
