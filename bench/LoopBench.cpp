@@ -5,14 +5,14 @@
 // CPU time of the process as a share of one core over the wall time, the ticks delivered against the
 // ideal count, and how late the ticks came (the loop's own lateness, measured with a clock of the
 // benchmark's own). The manual-clock CPU figure of the same work stands beside it, labelled as such.
-#include <controls/VemlaSpinEdit.h>
+#include "LoopScenarios.h"
+
 #include <vcl/ExtCtrls.h>
 #include <vcl/Forms.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -21,11 +21,9 @@ namespace loop_bench {
 using namespace vcl;
 using Clock = std::chrono::steady_clock;
 
-double CpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+using vemla_bench::ProcessCpuSeconds;
+using vemla_bench::RunRealLoop;
+using TFigures = vemla_bench::TLoopFigures;
 
 // The benchmark's own clock, in the application's milliseconds (fractional).
 struct TOwnClock {
@@ -72,37 +70,6 @@ struct TRefresher : TObject {
     }
 };
 
-// A component with an integer property, bound by the spin edits.
-class TSource : public TComponent {
-    VCL_CLASS(TSource, TComponent)
-public:
-    using TComponent::TComponent;
-    [[gnu::noinline]] Integer GetValue() const {
-        ++Reads;
-        return FValue;
-    }
-    void SetValue(Integer v) { FValue = v; }
-    Integer FValue = 7;
-    static inline long Reads = 0;
-};
-VCL_PUBLISHED(TSource, Property("Value", &TSource::GetValue, &TSource::SetValue))
-
-struct TFigures {
-    double Cpu = 0, Wall = 0;
-    long Ticks = 0;
-};
-
-TFigures RunRealLoop(double seconds) {
-    Application->PostMessageAfter(static_cast<std::int64_t>(seconds * 1000), [] { Application->Terminate(); });
-    const double cpu0 = CpuSeconds();
-    const auto wall0 = Clock::now();
-    Application->Run();
-    TFigures f;
-    f.Cpu = CpuSeconds() - cpu0;
-    f.Wall = std::chrono::duration<double>(Clock::now() - wall0).count();
-    return f;
-}
-
 void Report(const char* what, const TFigures& f, long ideal, double manualCpuPerSecond) {
     std::printf("  %s\n", what);
     std::printf("    real loop: CPU %.3f s over %.2f s of wall time = %.2f%% of one core (target <= 2%%); "
@@ -132,9 +99,9 @@ TFigures Timers(int n, double seconds, bool real, TLateness* late) {
         Own.Sync();
         f = RunRealLoop(seconds);
     } else {
-        const double cpu0 = CpuSeconds();
+        const double cpu0 = ProcessCpuSeconds();
         Application->AdvanceTime(static_cast<std::int64_t>(seconds * 1000));
-        f.Cpu = CpuSeconds() - cpu0;
+        f.Cpu = ProcessCpuSeconds() - cpu0;
         f.Wall = seconds;
     }
     for (auto& r : refreshers) f.Ticks += r->Ticks;
@@ -146,27 +113,7 @@ TFigures Timers(int n, double seconds, bool real, TLateness* late) {
 TFigures SpinEdits(int n, double seconds, bool real) {
     Application->ResetForTests();
     if (real) Application->UseSteadyClock();
-    auto owner = std::make_unique<TComponent>(nullptr);
-    std::vector<TSource*> sources;
-    for (int i = 0; i < 100; ++i) sources.push_back(new TSource(owner.get()));
-    for (int i = 0; i < n; ++i) {
-        auto* edit = new vemla::TVemlaSpinEdit(owner.get());
-        edit->SetComponent(sources[static_cast<std::size_t>(i % 100)]);
-        edit->SetPropertyName("Value");
-        static_cast<TComponent*>(edit)->Loaded(); // what the form reader does last: the timer starts
-    }
-    const long reads = TSource::Reads;
-    TFigures f;
-    if (real) {
-        f = RunRealLoop(seconds);
-    } else {
-        const double cpu0 = CpuSeconds();
-        Application->AdvanceTime(static_cast<std::int64_t>(seconds * 1000));
-        f.Cpu = CpuSeconds() - cpu0;
-        f.Wall = seconds;
-    }
-    f.Ticks = TSource::Reads - reads;
-    owner.reset();
+    const TFigures f = vemla_bench::SpinEdits(n, seconds, real);
     Application->ResetForTests();
     return f;
 }

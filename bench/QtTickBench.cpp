@@ -5,6 +5,7 @@
 // to show; the ratios; and the CPU used per second of wall time when the form runs on Qt's event loop
 // in real time.
 #include "BenchRatio.h"
+#include "LoopScenarios.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -261,6 +262,18 @@ double CpuPerWallSecond(double seconds, bool changing, std::uint64_t& wakeups) {
     return cpu / wall;
 }
 
+// 10,000 bound spin edits at their interval on Qt's loop, no window: CPU per wall second.
+vemla_bench::TLoopFigures SpinEditsOnQtLoop(double seconds) {
+    Application->ResetForTests();
+    int argc = 0;
+    auto qt = std::make_unique<TQtApplication>(argc, nullptr);
+    Application->UseSteadyClock();
+    const auto f = vemla_bench::SpinEdits(10000, seconds, true);
+    qt.reset();
+    Application->ResetForTests();
+    return f;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -300,5 +313,10 @@ int main(int argc, char** argv) {
     std::printf("    all values changing every 550 ms: %.1f ms CPU per second (%.1f%% of one core), %.0f "
                 "wake-ups per second\n",
                 changing * 1000, changing * 100, static_cast<double>(wakeChanging) / seconds);
+    const auto spins = SpinEditsOnQtLoop(5.0);
+    std::printf(
+        "  10,000 bound spin edits at 110 ms on Qt's event loop (no window), %.1f s: %.2f%% of one core "
+        "(target <= 2%%), %ld ticks of %.0f ideal\n",
+        spins.Wall, spins.Cpu / spins.Wall * 100.0, spins.Ticks, 10000 * spins.Wall * 1000.0 / 110.0);
     return 0;
 }
