@@ -73,9 +73,10 @@ struct TRefresher : TObject {
 void Report(const char* what, const TFigures& f, long ideal, double manualCpuPerSecond) {
     std::printf("  %s\n", what);
     std::printf("    real loop: CPU %.3f s over %.2f s of wall time = %.2f%% of one core (target <= 2%%); "
-                "%ld ticks of %ld ideal (%.2f%%)\n",
+                "%ld ticks of %ld ideal (%.2f%%), %.0f wake-ups per second\n",
                 f.Cpu, f.Wall, f.Cpu / f.Wall * 100.0, f.Ticks, ideal,
-                100.0 * static_cast<double>(f.Ticks) / static_cast<double>(ideal));
+                100.0 * static_cast<double>(f.Ticks) / static_cast<double>(ideal),
+                static_cast<double>(f.Wakeups) / f.Wall);
     std::printf("    manual clock (simulated, no clock reads, nothing late): %.2f%% of one core\n",
                 manualCpuPerSecond * 100.0);
 }

@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <ctime>
+
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace vemla_bench {
@@ -37,18 +39,27 @@ VCL_PUBLISHED(TLoopSource, Property("Value", &TLoopSource::GetValue, &TLoopSourc
 struct TLoopFigures {
     double Cpu = 0, Wall = 0;
     long Ticks = 0;
+    long Wakeups = 0; // times the process went to sleep and woke up again (voluntary context switches)
 };
+
+inline long VoluntarySwitches() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_nvcsw;
+}
 
 // Runs the application's loop (whatever driver is installed) for the given wall time.
 inline TLoopFigures RunRealLoop(double seconds) {
     using Clock = std::chrono::steady_clock;
     vcl::Application->PostMessageAfter(static_cast<std::int64_t>(seconds * 1000),
                                        [] { vcl::Application->Terminate(); });
+    const long switches0 = VoluntarySwitches();
     const double cpu0 = ProcessCpuSeconds();
     const auto wall0 = Clock::now();
     vcl::Application->Run();
     TLoopFigures f;
     f.Cpu = ProcessCpuSeconds() - cpu0;
+    f.Wakeups = VoluntarySwitches() - switches0;
     f.Wall = std::chrono::duration<double>(Clock::now() - wall0).count();
     return f;
 }

@@ -1,7 +1,8 @@
 // The timer service. Printed: ns per dispatched tick with 100,000 armed timers; the refresh pattern of
 // the bound controls (each handler disables its timer and enables it again) with 10,000 timers at
-// 110 ms over 10 s of clock time, as CPU per second of clock time and a check that every tick came on
-// time; and the memory of a component and a timer.
+// 110 ms over 10 s of manual clock, as CPU per simulated second; and the memory of a component and a
+// timer. The manual clock stands at each due time while the entry runs, so nothing can be late on it:
+// lateness and CPU on the real loop are LoopBench's.
 #include "BenchRatio.h"
 
 #include <vcl/ExtCtrls.h>
@@ -19,12 +20,10 @@ using namespace vcl;
 
 struct TCounter : TObject {
     long Ticks = 0;
-    long Late = 0;
     void Tick(TObject*) { ++Ticks; }
     // What every bound control does on each tick.
     void Refresh(TObject* sender) {
         auto* t = static_cast<TTimer*>(sender);
-        if (Application->Now() % t->GetInterval() != 0) ++Late;
         t->SetEnabled(false);
         ++Ticks;
         t->SetEnabled(true);
@@ -76,11 +75,12 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     const long expected = 10000L * (10000 / 110);
     std::printf(
-        "\nrefresh pattern, 10,000 timers at 110 ms, 10 s of clock: %ld ticks (expected %ld), %ld late\n",
-        c.Ticks, expected, c.Late);
-    std::printf("  CPU %.4f s for 10 s of clock = %.3f%% of one core (target < 3%%); %.0f ns per tick incl. "
-                "disable/enable (wall %.4f s)\n",
-                cpu, cpu / 10.0 * 100.0, cpu * 1e9 / static_cast<double>(c.Ticks), wall);
+        "\nrefresh pattern, 10,000 timers at 110 ms, 10 s of manual clock: %ld ticks (expected %ld)\n",
+        c.Ticks, expected);
+    std::printf(
+        "  manual clock (simulated): CPU %.4f s for 10 s of clock = %.3f%% of one core; %.0f ns per tick "
+        "incl. disable/enable (wall %.4f s); the real loop: LoopBench\n",
+        cpu, cpu / 10.0 * 100.0, cpu * 1e9 / static_cast<double>(c.Ticks), wall);
     timers.clear();
     Application->ResetForTests();
 
