@@ -28,20 +28,18 @@ void TVemlaComboBox::PropertyNameChanged() {
 }
 
 void TVemlaComboBox::TextRefresh() {
-    if (!Bound()) return;
-    vcl::PPropInfo prop = PropInfo();
-    if (prop == nullptr) return;
-    const vcl::AnsiString name = vcl::GetEnumName(prop->PropType, vcl::GetOrdProp(GetComponent(), prop));
-    AsRefresh([&] { SetText(name); });
+    RefreshWith([this](vcl::PPropInfo prop) { return vcl::GetOrdProp(GetComponent(), prop); },
+                [this](vcl::PPropInfo prop, vcl::Integer ordinal) {
+                    SetText(vcl::GetEnumName(prop->PropType, ordinal));
+                });
 }
 
 void TVemlaComboBox::Change() {
-    vcl::TCustomComboBox::Change();
-    if (!MayWriteBack()) return;
+    if (!Outlives([this] { vcl::TCustomComboBox::Change(); })) return;
+    vcl::PPropInfo prop = BoundProp(ForWriteBack);
+    if (prop == nullptr) return;
     const vcl::AnsiString text = GetText();
     if (text.empty()) return;
-    vcl::PPropInfo prop = PropInfo();
-    if (prop == nullptr) return;
     const vcl::Integer ordinal = vcl::GetEnumValue(prop->PropType, text);
     if (ordinal == -1) return; // the text names no element
     vcl::SetOrdProp(GetComponent(), prop, ordinal);

@@ -20,20 +20,16 @@ VCL_PUBLISHED(TVemlaEdit,
 VCL_REGISTER_CLASSES(TVemlaEdit)
 
 void TVemlaEdit::TextRefresh() {
-    if (!Bound()) return;
-    vcl::PPropInfo prop = PropInfo();
-    if (prop == nullptr) return;
-    const vcl::AnsiString value = vcl::GetStrProp(GetComponent(), prop);
-    AsRefresh([&] { SetText(value); });
+    RefreshWith([this](vcl::PPropInfo prop) { return vcl::GetStrProp(GetComponent(), prop); },
+                [this](vcl::PPropInfo, const vcl::AnsiString& value) { SetText(value); });
 }
 
 void TVemlaEdit::Change() {
-    vcl::TCustomEdit::Change();
-    if (!MayWriteBack()) return;
+    if (!Outlives([this] { vcl::TCustomEdit::Change(); })) return;
+    vcl::PPropInfo prop = BoundProp(ForWriteBack);
+    if (prop == nullptr) return;
     const vcl::AnsiString text = GetText();
     if (text.empty()) return; // an empty text is never written
-    vcl::PPropInfo prop = PropInfo();
-    if (prop == nullptr) return;
     vcl::SetStrProp(GetComponent(), prop, text);
 }
 

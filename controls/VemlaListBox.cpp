@@ -28,30 +28,24 @@ void TVemlaListBox::PropertyNameChanged() {
 }
 
 void TVemlaListBox::ItemIndexRefresh() {
-    if (!Bound()) return;
-    vcl::PPropInfo prop = PropInfo();
-    if (prop == nullptr) return;
-    const vcl::AnsiString name = vcl::GetEnumName(prop->PropType, vcl::GetOrdProp(GetComponent(), prop));
-    vcl::TStrings& items = *GetItems();
-    int index = -1;
-    if (!name.empty())
-        for (int i = 0; i < items.Count(); ++i)
-            if (items.Get(i) == name) {
-                index = i;
-                break;
-            }
-    AsRefresh([&] { SetItemIndex(index); });
+    RefreshWith([this](vcl::PPropInfo prop) { return vcl::GetOrdProp(GetComponent(), prop); },
+                [this](vcl::PPropInfo prop, vcl::Integer ordinal) {
+                    const vcl::AnsiString name = vcl::GetEnumName(prop->PropType, ordinal);
+                    vcl::TStrings& items = *GetItems();
+                    int index = -1;
+                    for (int i = 0; !name.empty() && i < items.Count() && index == -1; ++i)
+                        if (items.Get(i) == name) index = i; // exact: the first item of that name
+                    SetItemIndex(index);
+                });
 }
 
 void TVemlaListBox::Click() {
     if (Loading()) return;
     const int index = GetItemIndex();
-    if (MayWriteBack() && index != -1) {
-        vcl::PPropInfo prop = PropInfo();
-        if (prop != nullptr) {
-            const vcl::Integer ordinal = vcl::GetEnumValue(prop->PropType, GetItems()->Get(index));
-            if (ordinal != -1) vcl::SetOrdProp(GetComponent(), prop, ordinal);
-        }
+    vcl::PPropInfo prop = index == -1 ? nullptr : BoundProp(ForWriteBack);
+    if (prop != nullptr) {
+        const vcl::Integer ordinal = vcl::GetEnumValue(prop->PropType, GetItems()->Get(index));
+        if (ordinal != -1 && !Outlives([&] { vcl::SetOrdProp(GetComponent(), prop, ordinal); })) return;
     }
     vcl::TCustomListBox::Click();
 }

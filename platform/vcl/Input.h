@@ -77,6 +77,23 @@ namespace detail {
 // for a windowed control, gives it the focus by click.
 void Reach(TControl& control, std::string_view action);
 
+// Tells whether a component was freed while a person's action ran its handlers. A handler may free
+// the control it was called for (or its form); the action then touches nothing more of it.
+class TFreeWatch final : public TComponent {
+public:
+    explicit TFreeWatch(TComponent& watched);
+    ~TFreeWatch() override;
+    TFreeWatch(const TFreeWatch&) = delete;
+    TFreeWatch& operator=(const TFreeWatch&) = delete;
+    bool Gone() const { return FWatched == nullptr; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TComponent* FWatched;
+};
+
 // The character a key makes, #0 when none (see PressKey).
 char CharOfKey(Word key, TShiftState shift);
 // Return, Escape, Tab and the arrows.

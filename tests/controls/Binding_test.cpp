@@ -285,6 +285,78 @@ TYPED_TEST(BoundControl, AnExceptionOfTheSetterReachesTheCallerOfTheInput) {
     EXPECT_TRUE(this->FRecorder.Errors.empty());
 }
 
+// A handler of the control's OnChange or OnClick, or the bound property's getter, may free the control
+// or the form that owns it, inside a refresh or a person's input. The control then touches nothing of
+// itself on the way out; AddressSanitizer reports any read of the freed object.
+TYPED_TEST(BoundControl, FreedInsideItsOwnCallItTouchesNothingOfItself) {
+    using Case = TypeParam;
+    enum TTrigger { kRefreshEvent, kInputEvent, kRefreshGetter };
+    const struct {
+        const char* Name;
+        TTrigger Trigger;
+        bool WholeForm;
+    } rows[] = {
+        {"an event of the refresh frees the control", kRefreshEvent, false},
+        {"an event of the refresh frees the form", kRefreshEvent, true},
+        {"an event of the input frees the control", kInputEvent, false},
+        {"an event of the input frees the form", kInputEvent, true},
+        {"the getter in the refresh frees the control", kRefreshGetter, false},
+        {"the getter in the refresh frees the form", kRefreshGetter, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        // The bound component has another owner, so freeing the form leaves it (and its getter) alive.
+        TBound& remote = this->MakeRemote();
+        const char* property = row.Trigger == kRefreshGetter ? Case::Fragile : Case::Property;
+        auto& c = this->LoadControl(ControlObject<Case>("Data1.Remote", property));
+        PutValue(remote, property, row.Trigger == kRefreshGetter ? Case::FragileValue : Case::A);
+        this->Tick(Case::Interval);
+
+        int frees = 0;
+        auto freeVictim = [&, control = &c] {
+            if (frees++ > 0) return;
+            if (row.WholeForm)
+                Free(std::exchange(this->FForm, nullptr));
+            else
+                Free(control);
+        };
+        c.SetOnClick(TNotifyEvent(&this->FRecorder, &TRecorder::Clicked));
+        if constexpr (requires { c.SetOnChange(TNotifyEvent()); })
+            c.SetOnChange(TNotifyEvent(&this->FRecorder, &TRecorder::Changed));
+        remote.FragileReads = 0;
+        bool reported = true;
+        switch (row.Trigger) {
+        case kRefreshEvent:
+            this->FRecorder.OnEvent = freeVictim;
+            PutValue(remote, property, Case::B);
+            this->Tick(Case::Interval);
+            reported = Case::RefreshReports;
+            break;
+        case kInputEvent:
+            this->FRecorder.OnEvent = freeVictim;
+            ASSERT_TRUE(Case::EnterAny(c));
+            break;
+        case kRefreshGetter:
+            remote.OnFragileRead = freeVictim;
+            this->Tick(Case::Interval);
+            break;
+        }
+        this->FRecorder.OnEvent = nullptr;
+        remote.OnFragileRead = nullptr;
+
+        ASSERT_EQ(frees, reported ? 1 : 0);
+        if (reported) {
+            if (!row.WholeForm) {
+                EXPECT_EQ(this->FForm->FindComponent("Ctl1"), nullptr);
+            }
+            this->Tick(5 * Case::Interval); // the freed control's timer went with it
+            EXPECT_EQ(remote.FragileReads, row.Trigger == kRefreshGetter ? 1 : 0);
+        }
+        EXPECT_TRUE(this->FRecorder.Errors.empty()) << this->FRecorder.Errors.front();
+        this->FRecorder.Errors.clear();
+    }
+}
+
 TYPED_TEST(BoundControl, AnExceptionOfTheGetterInSetPropertyNameReachesTheCaller) {
     using Case = TypeParam;
     auto& c = this->LoadControl();
