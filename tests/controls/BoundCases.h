@@ -6,6 +6,8 @@
 
 #include "BoundFixture.h"
 
+#include <controls/VemlaControlClasses.h>
+
 #include <algorithm>
 
 namespace boundtest {
@@ -280,8 +282,15 @@ std::string ControlObject(std::string_view component = "Bound1", std::string_vie
     return text;
 }
 
-using TAllCases = ::testing::Types<TEditCase, TComboBoxCase, TListBoxCase, TRadioGroupCase, TCheckBoxCase,
-                                   TSpinEditCase, TCheckListBoxCase>;
+template <class... Cases>
+struct TCaseList {
+    using TTypes = ::testing::Types<Cases...>;
+    using TControls = vemla::TControlClassList<typename Cases::TControl...>;
+};
+using TCases = TCaseList<TEditCase, TComboBoxCase, TListBoxCase, TRadioGroupCase, TCheckBoxCase,
+                         TSpinEditCase, TCheckListBoxCase>;
+static_assert(vemla::TVemlaControls::SameClassesAs<TCases::TControls>, "one case for each bound control");
+using TAllCases = TCases::TTypes;
 
 struct TCaseNames {
     template <class Case>
