@@ -2,20 +2,9 @@
 
 namespace vemla {
 
-// clang-format off
-VCL_PUBLISHED(TVemlaComboBox,
-    VEMLA_BINDING_PROPERTIES(TVemlaComboBox),
-    Publish("Style"), Publish("Color"), Publish("Ctl3D"), Publish("DragMode"), Publish("DragCursor"),
-    Publish("DropDownCount"), Publish("Enabled"), Publish("Font"), Publish("ImeMode"), Publish("ImeName"),
-    Publish("ItemHeight"), Publish("Items"), Publish("MaxLength"), Publish("ParentColor"),
-    Publish("ParentCtl3D"), Publish("ParentFont"), Publish("ParentShowHint"), Publish("PopupMenu"),
-    Publish("ShowHint"), Publish("Sorted"), Publish("TabOrder"), Publish("TabStop"), Publish("Text"),
-    Publish("Visible"),
-    Publish("OnChange"), Publish("OnClick"), Publish("OnDblClick"), Publish("OnDragDrop"),
-    Publish("OnDragOver"), Publish("OnDrawItem"), Publish("OnDropDown"), Publish("OnEndDrag"),
-    Publish("OnEnter"), Publish("OnExit"), Publish("OnKeyDown"), Publish("OnKeyPress"), Publish("OnKeyUp"),
-    Publish("OnMeasureItem"), Publish("OnStartDrag"))
-// clang-format on
+// Beside the binding pair, exactly what the platform's TComboBox publishes, in its order: the form-file
+// contract of the two classes is the same.
+VCL_PUBLISHED(TVemlaComboBox, VEMLA_BINDING_PROPERTIES(TVemlaComboBox), PublishLike<vcl::TComboBox>())
 
 VCL_REGISTER_CLASSES(TVemlaComboBox)
 

@@ -2,21 +2,9 @@
 
 namespace vemla {
 
-// clang-format off
-VCL_PUBLISHED(TVemlaListBox,
-    VEMLA_BINDING_PROPERTIES(TVemlaListBox),
-    Publish("Align"), Publish("BorderStyle"), Publish("Color"), Publish("Columns"), Publish("Ctl3D"),
-    Publish("DragCursor"), Publish("DragMode"), Publish("Enabled"), Publish("ExtendedSelect"),
-    Publish("Font"), Publish("ImeMode"), Publish("ImeName"), Publish("IntegralHeight"),
-    Publish("ItemHeight"), Publish("Items"), Publish("MultiSelect"), Publish("ParentColor"),
-    Publish("ParentCtl3D"), Publish("ParentFont"), Publish("ParentShowHint"), Publish("PopupMenu"),
-    Publish("ShowHint"), Publish("Sorted"), Publish("Style"), Publish("TabOrder"), Publish("TabStop"),
-    Publish("TabWidth"), Publish("Visible"),
-    Publish("OnClick"), Publish("OnDblClick"), Publish("OnDragDrop"), Publish("OnDragOver"),
-    Publish("OnDrawItem"), Publish("OnEndDrag"), Publish("OnEnter"), Publish("OnExit"),
-    Publish("OnKeyDown"), Publish("OnKeyPress"), Publish("OnKeyUp"), Publish("OnMeasureItem"),
-    Publish("OnMouseDown"), Publish("OnMouseMove"), Publish("OnMouseUp"), Publish("OnStartDrag"))
-// clang-format on
+// Beside the binding pair, exactly what the platform's TListBox publishes, in its order: the form-file
+// contract of the two classes is the same.
+VCL_PUBLISHED(TVemlaListBox, VEMLA_BINDING_PROPERTIES(TVemlaListBox), PublishLike<vcl::TListBox>())
 
 VCL_REGISTER_CLASSES(TVemlaListBox)
 
