@@ -7,6 +7,21 @@ namespace {
 
 using namespace vcl;
 
+// A bound control that counts the removal notices it receives of one component.
+template <class TControl>
+class TNoticeCounter : public TControl {
+public:
+    using TControl::TControl;
+    TComponent* Watched = nullptr;
+    int RemovalNotices = 0;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        if (Operation == opRemove && AComponent == Watched) ++RemovalNotices;
+        TControl::Notification(AComponent, Operation);
+    }
+};
+
 template <class Case>
 class BoundControl : public TBoundTest {
 protected:
@@ -424,7 +439,14 @@ TYPED_TEST(BoundControl, ARebindingDropsTheOldComponentsNotice) {
     TBound& bound = this->Bound();
     c.SetComponent(&bound);
     c.SetPropertyName(Case::Property);
+    // The same rebinding on a control that counts its notices: of a component of another owner it
+    // hears only through a free notification, which the rebinding gave back.
+    auto* counting = new TNoticeCounter<typename Case::TControl>(this->FForm);
+    counting->Watched = &remote;
+    counting->SetComponent(&remote);
+    counting->SetComponent(&bound);
     Free(&remote);
+    EXPECT_EQ(counting->RemovalNotices, 0) << "no notice of a component the control no longer binds";
     EXPECT_EQ(c.GetComponent(), &bound) << "the old component's end no longer concerns the control";
     EXPECT_EQ(c.GetPropertyName(), Case::Property);
     PutValue(bound, Case::Property, Case::B);
