@@ -38,13 +38,13 @@ TMetaClass::TMetaClass(TTypeInfo& typeInfo, std::string_view name, TClass parent
 
     // An ancestor's declaration published by this class, with the given overrides of its default and
     // stored rule.
-    auto publish = [&](const TMemberDecl& at, const TPropInfo& with, bool hasDefault, bool hasStored,
-                       const std::string& what) {
+    auto publish = [&](const TMemberDecl& at, const TPropInfo& with, bool hasDefault, bool hasStored) {
         PPropInfo base = parent ? parent->FindDeclared(with.Name.View()) : nullptr;
         if (base == nullptr)
             throw EPropertyError(std::string(UnitFileName(at.File)) + "(" + std::to_string(at.Line) +
-                                 "): Class " + FName.Str() + " " + what + " " + with.Name.Str() +
-                                 ", which no ancestor declares");
+                                 "): Class " + FName.Str() + " publishes " + with.Name.Str() +
+                                 (at.Like ? " as " + at.Like->FName.Str() + " does" : std::string()) +
+                                 ", which no ancestor of " + FName.Str() + " declares");
         TPropInfo& p = FOwnProps.emplace_back(*base);
         p.Published = true;
         p.Declarer = this;
@@ -68,13 +68,12 @@ TMetaClass::TMetaClass(TTypeInfo& typeInfo, std::string_view name, TClass parent
             break;
         }
         case TMemberDecl::kPublish:
-            publish(m, m.Prop, m.HasDefault, m.HasStored, "publishes");
+            publish(m, m.Prop, m.HasDefault, m.HasStored);
             break;
         case TMemberDecl::kPublishLike:
             // Replays the other class's own Publish entries, in the order it declared them.
             for (PPropInfo like : m.Like->FDeclared)
-                if (like->Published)
-                    publish(m, *like, true, true, "publishes as " + m.Like->FName.Str() + " does");
+                if (like->Published) publish(m, *like, true, true);
             break;
         case TMemberDecl::kField:
             FFields.push_back(std::move(m.FieldRecord));
