@@ -2,6 +2,13 @@
 
 namespace vemla {
 
+std::vector<vcl::PPropInfo> PropertiesOfKinds(vcl::PTypeInfo type, vcl::TTypeKinds kinds) {
+    const auto count = static_cast<vcl::Word>(vcl::GetPropList(type, kinds, nullptr));
+    std::vector<vcl::PPropInfo> list(count);
+    vcl::GetPropList(type, kinds, list.data());
+    return list;
+}
+
 void AddEnumerationNames(vcl::PPropInfo prop, vcl::TStrings& items) {
     if (prop == nullptr) return;
     vcl::PTypeInfo type = prop->PropType;

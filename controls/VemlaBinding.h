@@ -16,9 +16,16 @@
 //     void ClearDisplay()                              what a new Component clears
 //
 // and overrides the platform's Change or Click for its write-back.
+//
+// Any event handler, and the bound property's getter and setter, may free the control (or the form
+// that owns it). A control learns of that through Outlives and then touches nothing of itself: every
+// step of the core and of the controls that runs such code goes through Outlives, AsRefresh or
+// RefreshWith.
 #pragma once
 
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include <vcl/Classes.h>
 #include <vcl/ExtCtrls.h>
@@ -26,16 +33,20 @@
 
 namespace vemla {
 
+// The published properties of the given kinds of a class, in the platform's order: counted, then a
+// list of exactly that many filled. The count is a 16-bit field of a class's type information. The
+// container releases the list on every path.
+std::vector<vcl::PPropInfo> PropertiesOfKinds(vcl::PTypeInfo type, vcl::TTypeKinds kinds);
+
 template <class TBound, class TBase>
 class TVemlaBinding : public TBase {
 public:
     explicit TVemlaBinding(vcl::TComponent* AOwner) : TBase(AOwner) {}
 
-    // Frees the timer first; the platform's destructor runs after.
+    // Tells a running Outlives that the control is gone. The timer member goes next, before the
+    // platform's destructor runs.
     ~TVemlaBinding() override {
-        vcl::TTimer* timer = FTimer;
-        FTimer = nullptr;
-        delete timer;
+        if (FAlive != nullptr) *FAlive = false;
     }
 
     vcl::TComponent* GetComponent() const { return FComponent; }
@@ -50,7 +61,7 @@ public:
         FComponent = value;
         if (FComponent != nullptr) FComponent->FreeNotification(this);
         if (Loading()) return;
-        SetPropertyName("");
+        if (!Outlives([this] { SetPropertyName(""); })) return;
         Self().ClearDisplay();
     }
 
@@ -66,19 +77,9 @@ public:
     // name compare (a later equal entry wins) and released on every path.
     vcl::PPropInfo PropInfo() const {
         if (FComponent == nullptr || FPropertyName.empty()) return nullptr;
-        const auto count =
-            static_cast<vcl::Word>(vcl::GetPropList(FComponent->ClassInfo(), TBound::AcceptedKinds, nullptr));
-        std::allocator<vcl::PPropInfo> allocator;
-        struct TList {
-            std::allocator<vcl::PPropInfo>& Allocator;
-            vcl::PPropInfo* Items;
-            vcl::Word Count;
-            ~TList() { Allocator.deallocate(Items, Count); }
-        } list{allocator, allocator.allocate(count), count};
-        vcl::GetPropList(FComponent->ClassInfo(), TBound::AcceptedKinds, list.Items);
         vcl::PPropInfo result = nullptr;
-        for (vcl::Word i = 0; i < count; ++i)
-            if (list.Items[i]->Name.View() == FPropertyName) result = list.Items[i];
+        for (vcl::PPropInfo prop : PropertiesOfKinds(FComponent->ClassInfo(), TBound::AcceptedKinds))
+            if (prop->Name.View() == FPropertyName) result = prop;
         return result;
     }
 
@@ -86,18 +87,17 @@ public:
     // after it ends. An exception leaves the timer off.
     void TimerEvent(vcl::TObject* /*Sender*/) {
         FTimer->SetEnabled(false);
-        Self().Refresh();
+        if (!Outlives([this] { Self().Refresh(); })) return;
         FTimer->SetEnabled(true);
     }
 
     // The refresh timer; nil until Loaded.
-    vcl::TTimer* RefreshTimer() const { return FTimer; }
+    vcl::TTimer* RefreshTimer() const { return FTimer.get(); }
 
 protected:
     void Loaded() override {
         TBase::Loaded();
-        delete FTimer;
-        FTimer = new vcl::TTimer(nullptr);
+        FTimer.reset(new vcl::TTimer(nullptr));
         FTimer->SetInterval(TBound::RefreshInterval);
         FTimer->SetOnTimer(vcl::TNotifyEvent(static_cast<TVemlaBinding*>(this), &TVemlaBinding::TimerEvent));
         FTimer->SetEnabled(true);
@@ -118,26 +118,87 @@ protected:
     // A write-back may write: not loading, bound, and not caused by the control's own refresh.
     bool MayWriteBack() const { return !Loading() && Bound() && !FRefreshing; }
 
-    // Runs a display change as part of a refresh.
+    enum TUse { ForRefresh, ForWriteBack };
+    // The prologue of every refresh and write-back: the bound property's record, or nil when the
+    // control is unbound or the lookup finds nothing, and for a write-back also while the control is
+    // loading or its own refresh changes the display.
+    vcl::PPropInfo BoundProp(TUse use) const {
+        if (use == ForWriteBack ? !MayWriteBack() : !Bound()) return nullptr;
+        return PropInfo();
+    }
+
+    // Watches the control across a call that may free it. Alive() is false once the control is gone;
+    // the guard then touches nothing of it either.
+    class TLifeGuard {
+    public:
+        explicit TLifeGuard(TVemlaBinding& control) : FControl(control), FOuter(control.FAlive) {
+            control.FAlive = &FIsAlive;
+        }
+        ~TLifeGuard() {
+            if (FIsAlive)
+                FControl.FAlive = FOuter;
+            else if (FOuter != nullptr)
+                *FOuter = false; // the calls further out learn it too
+        }
+        TLifeGuard(const TLifeGuard&) = delete;
+        TLifeGuard& operator=(const TLifeGuard&) = delete;
+        bool Alive() const { return FIsAlive; }
+
+    private:
+        TVemlaBinding& FControl;
+        bool* FOuter;
+        bool FIsAlive = true;
+    };
+
+    // Runs a step that may free the control (an event handler, the bound property's getter or setter);
+    // false when the control is gone afterwards, and the caller then returns at once.
     template <class F>
-    void AsRefresh(F&& change) {
+    bool Outlives(F&& step) {
+        TLifeGuard guard(*this);
+        step();
+        return guard.Alive();
+    }
+
+    // Runs a display change as part of a refresh; false when a handler freed the control meanwhile.
+    template <class F>
+    bool AsRefresh(F&& change) {
+        TLifeGuard guard(*this);
         const bool outer = FRefreshing;
         FRefreshing = true;
-        struct TRestore {
-            bool& Flag;
-            bool Value;
-            ~TRestore() { Flag = Value; }
-        } restore{FRefreshing, outer};
-        change();
+        try {
+            change();
+        } catch (...) {
+            if (guard.Alive()) FRefreshing = outer;
+            throw;
+        }
+        if (!guard.Alive()) return false;
+        FRefreshing = outer;
+        return true;
+    }
+
+    // The shape of every refresh: nothing when unbound or the lookup finds nothing; else read(prop)
+    // reads the bound property and show(prop, value) shows the value as part of the refresh.
+    template <class TRead, class TShow>
+    void RefreshWith(TRead&& read, TShow&& show) {
+        vcl::PPropInfo prop = BoundProp(ForRefresh);
+        if (prop == nullptr) return;
+        std::invoke_result_t<TRead&, vcl::PPropInfo> value{};
+        if (!Outlives([&] { value = read(prop); })) return;
+        AsRefresh([&] { show(prop, value); });
     }
 
 private:
     TBound& Self() { return static_cast<TBound&>(*this); }
 
+    struct TFreeTimer {
+        void operator()(vcl::TTimer* timer) const { vcl::Free(timer); }
+    };
+
     vcl::AnsiString FPropertyName;
     vcl::TComponent* FComponent = nullptr;
-    vcl::TTimer* FTimer = nullptr;
+    std::unique_ptr<vcl::TTimer, TFreeTimer> FTimer;
     bool FRefreshing = false;
+    bool* FAlive = nullptr; // the innermost running TLifeGuard's flag
 };
 
 // The element names of an enumeration property's type, ordinals MinValue to MaxValue in ascending order,

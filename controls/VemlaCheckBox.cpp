@@ -21,24 +21,19 @@ TVemlaCheckBox::TVemlaCheckBox(vcl::TComponent* AOwner) : TVemlaCheckBoxBinding(
 }
 
 void TVemlaCheckBox::CheckRefresh() {
-    if (!Bound()) return;
-    vcl::PPropInfo prop = PropInfo();
-    if (prop == nullptr) return;
-    const bool checked = vcl::GetOrdProp(GetComponent(), prop) != 0;
-    AsRefresh([&] { SetChecked(checked); });
+    RefreshWith([this](vcl::PPropInfo prop) { return vcl::GetOrdProp(GetComponent(), prop); },
+                [this](vcl::PPropInfo, vcl::Integer ordinal) { SetChecked(ordinal != 0); });
 }
 
 void TVemlaCheckBox::Click() {
     if (Loading()) return;
-    if (MayWriteBack()) {
-        vcl::PPropInfo prop = PropInfo();
-        if (prop != nullptr) {
-            const vcl::Integer value = GetChecked() ? 1 : 0;
-            const vcl::TTypeData* data = vcl::GetTypeData(prop->PropType);
-            // A type without that ordinal (a one-element enumeration named by hand) receives nothing.
-            if (value >= data->MinValue && value <= data->MaxValue)
-                vcl::SetOrdProp(GetComponent(), prop, value);
-        }
+    if (vcl::PPropInfo prop = BoundProp(ForWriteBack)) {
+        const vcl::Integer value = GetChecked() ? 1 : 0;
+        const vcl::TTypeData* data = vcl::GetTypeData(prop->PropType);
+        // A type without that ordinal (a one-element enumeration named by hand) receives nothing.
+        if (value >= data->MinValue && value <= data->MaxValue &&
+            !Outlives([&] { vcl::SetOrdProp(GetComponent(), prop, value); }))
+            return;
     }
     vcl::TCustomCheckBox::Click();
 }

@@ -49,39 +49,34 @@ void TVemlaCheckListBox::PropertyNameChanged() {
 }
 
 void TVemlaCheckListBox::CheckRefresh() {
-    if (!Bound()) return;
-    vcl::PPropInfo prop = PropInfo();
-    if (prop == nullptr) return;
-    const auto value = static_cast<vcl::Cardinal>(vcl::GetOrdProp(GetComponent(), prop));
-    vcl::PTypeInfo element = ElementType(prop);
-    const int count = GetItems()->Count();
-    AsRefresh([&] {
-        for (int i = 0; i < count; ++i) {
-            const int bit = BitOfItem(element, i);
-            SetChecked(i, bit >= 0 && ((value >> bit) & 1u) != 0);
-        }
-    });
+    RefreshWith([this](vcl::PPropInfo prop) { return vcl::GetOrdProp(GetComponent(), prop); },
+                [this](vcl::PPropInfo prop, vcl::Integer ordinal) {
+                    const auto value = static_cast<vcl::Cardinal>(ordinal);
+                    vcl::PTypeInfo element = ElementType(prop);
+                    const int count = GetItems()->Count();
+                    for (int i = 0; i < count; ++i) {
+                        const int bit = BitOfItem(element, i);
+                        SetChecked(i, bit >= 0 && ((value >> bit) & 1u) != 0);
+                    }
+                });
 }
 
 void TVemlaCheckListBox::Click() {
     if (Loading()) return;
-    vcl::TTimer* timer = RefreshTimer();
-    if (MayWriteBack()) {
-        if (timer) timer->SetEnabled(false);
-        vcl::PPropInfo prop = PropInfo();
-        if (prop != nullptr) {
-            vcl::PTypeInfo element = ElementType(prop);
-            vcl::Cardinal value = 0;
-            for (int i = 0; i < GetItems()->Count(); ++i) {
-                const int bit = BitOfItem(element, i);
-                if (bit >= 0 && GetChecked(i)) value |= 1u << bit;
-            }
-            vcl::SetOrdProp(GetComponent(), prop, static_cast<vcl::Integer>(value));
+    if (MayWriteBack() && RefreshTimer()) RefreshTimer()->SetEnabled(false);
+    if (vcl::PPropInfo prop = BoundProp(ForWriteBack)) {
+        vcl::PTypeInfo element = ElementType(prop);
+        vcl::Cardinal value = 0;
+        for (int i = 0; i < GetItems()->Count(); ++i) {
+            const int bit = BitOfItem(element, i);
+            if (bit >= 0 && GetChecked(i)) value |= 1u << bit;
         }
+        if (!Outlives([&] { vcl::SetOrdProp(GetComponent(), prop, static_cast<vcl::Integer>(value)); }))
+            return;
     }
-    vcl::TCheckListBox::Click();
+    if (!Outlives([this] { vcl::TCheckListBox::Click(); })) return;
     // Also after a tick that raised and left the timer off: a click starts polling again.
-    if (timer) timer->SetEnabled(true);
+    if (RefreshTimer()) RefreshTimer()->SetEnabled(true);
 }
 
 } // namespace vemla

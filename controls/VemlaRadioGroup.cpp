@@ -23,28 +23,29 @@ void TVemlaRadioGroup::PropertyNameChanged() {
 }
 
 void TVemlaRadioGroup::CheckRefresh() {
-    if (!Bound()) return;
     try {
-        vcl::PPropInfo prop = PropInfo();
-        if (prop == nullptr) return;
-        const vcl::Int64 position = static_cast<vcl::Int64>(vcl::GetOrdProp(GetComponent(), prop)) -
-                                    vcl::GetTypeData(prop->PropType)->MinValue;
-        // A value without its button (fewer buttons kept from an older form, a value outside the type)
-        // selects none: the platform would clamp it to the last button, which stands for another value.
-        const auto index =
-            position >= 0 && position < GetItems()->Count() ? static_cast<vcl::Integer>(position) : -1;
-        AsRefresh([&] { SetItemIndex(index); });
+        RefreshWith([this](vcl::PPropInfo prop) { return vcl::GetOrdProp(GetComponent(), prop); },
+                    [this](vcl::PPropInfo prop, vcl::Integer ordinal) {
+                        const vcl::Int64 position =
+                            static_cast<vcl::Int64>(ordinal) - vcl::GetTypeData(prop->PropType)->MinValue;
+                        // A value without its button (fewer buttons kept from an older form, a value
+                        // outside the type) selects none: the platform would clamp it to the last
+                        // button, which stands for another value.
+                        const auto index = position >= 0 && position < GetItems()->Count()
+                                               ? static_cast<vcl::Integer>(position)
+                                               : -1;
+                        SetItemIndex(index);
+                    });
     } catch (...) {
         // A bound property that cannot be read right now is tried again at the next tick.
     }
 }
 
 void TVemlaRadioGroup::Click() {
-    vcl::TCustomRadioGroup::Click();
-    if (!MayWriteBack()) return;
+    if (!Outlives([this] { vcl::TCustomRadioGroup::Click(); })) return;
     const int index = GetItemIndex();
     if (index == -1) return;
-    vcl::PPropInfo prop = PropInfo();
+    vcl::PPropInfo prop = BoundProp(ForWriteBack);
     if (prop == nullptr) return;
     const vcl::TTypeData* data = vcl::GetTypeData(prop->PropType);
     const vcl::Int64 ordinal = static_cast<vcl::Int64>(data->MinValue) + index;

@@ -11,27 +11,27 @@ VCL_PUBLISHED(TVemlaSpinEdit,
 VCL_REGISTER_CLASSES(TVemlaSpinEdit)
 
 void TVemlaSpinEdit::ValueRefresh() {
-    if (!Bound()) return;
-    vcl::PPropInfo prop = PropInfo();
-    if (prop == nullptr) return;
-    const vcl::Integer value = vcl::GetOrdProp(GetComponent(), prop);
-    AsRefresh([&] { SetValue(value); });
+    RefreshWith([this](vcl::PPropInfo prop) { return vcl::GetOrdProp(GetComponent(), prop); },
+                [this](vcl::PPropInfo, vcl::Integer value) { SetValue(value); });
 }
 
 void TVemlaSpinEdit::Change() {
-    vcl::TSpinEdit::Change();
-    if (!MayWriteBack()) return;
+    if (!Outlives([this] { vcl::TSpinEdit::Change(); })) return;
+    vcl::PPropInfo prop = BoundProp(ForWriteBack);
+    if (prop == nullptr) return;
     vcl::Integer value = 0;
     // Only a whole number is written: the spin edit's fallback for any other text is a value the person
     // never entered.
     if (!vcl::TryStrToInt(GetText(), value)) return;
-    vcl::PPropInfo prop = PropInfo();
-    if (prop == nullptr) return;
-    try {
-        vcl::SetOrdProp(GetComponent(), prop, GetValue());
-    } catch (...) {
-        ValueRefresh();
-        throw;
+    {
+        TLifeGuard guard(*this);
+        try {
+            vcl::SetOrdProp(GetComponent(), prop, GetValue());
+        } catch (...) {
+            if (guard.Alive()) ValueRefresh();
+            throw;
+        }
+        if (!guard.Alive()) return;
     }
     ValueRefresh();
 }

@@ -1,16 +1,6 @@
 #include "PropertyNameProperty.h"
 
-#include <memory>
-
-#include "controls/VemlaCheckBox.h"
-#include "controls/VemlaCheckListBox.h"
-#include "controls/VemlaComboBox.h"
-#include "controls/VemlaEdit.h"
-#include "controls/VemlaListBox.h"
-#include "controls/VemlaRadioGroup.h"
-#include "controls/VemlaSpinEdit.h"
-#include "design/VemlaControlItemsProperty.h"
-#include "package/VemlaControls.h"
+#include "controls/VemlaControlClasses.h"
 
 namespace vemla {
 
@@ -18,15 +8,14 @@ VCL_PUBLISHED(TPropertyNameProperty)
 
 namespace {
 
-// The bound component of the first of the control classes that the control belongs to; nil for an
-// unbound control or one of another class.
-template <class TFirst, class... TRest>
+// The bound component of a control of one of the seven classes; nil for an unbound control or one of
+// another class.
 vcl::TComponent* BoundComponentOf(vcl::TPersistent* control) {
-    if (auto* c = dynamic_cast<TFirst*>(control)) return c->GetComponent();
-    if constexpr (sizeof...(TRest) > 0)
-        return BoundComponentOf<TRest...>(control);
-    else
-        return nullptr;
+    vcl::TComponent* bound = nullptr;
+    TVemlaControls::ForEach([&]<class T>() {
+        if (auto* c = dynamic_cast<T*>(control)) bound = c->GetComponent();
+    });
+    return bound;
 }
 
 using TExtraTest = bool (*)(vcl::PTypeInfo);
@@ -46,16 +35,26 @@ struct TFilter {
     TExtraTest Extra;
 };
 
-// Tested in this order; the first row whose class the control belongs to applies.
+// A control's row: the kinds of its own lookup, narrowed for two of them by an extra test.
+template <class T>
+TFilter Row(TExtraTest extra = nullptr) {
+    return {T::StaticClass(), T::AcceptedKinds, extra};
+}
+
+// The rows in the order they are tested; the first row whose class the control belongs to applies.
+using TRowOrder = TControlClassList<TVemlaRadioGroup, TVemlaComboBox, TVemlaCheckListBox, TVemlaListBox,
+                                    TVemlaCheckBox, TVemlaEdit, TVemlaSpinEdit>;
+static_assert(TVemlaControls::SameClassesAs<TRowOrder>, "one filter row for each bound control");
+
 const TFilter* FilterFor(vcl::TPersistent* control) {
     static const TFilter rows[] = {
-        {TVemlaRadioGroup::StaticClass(), {vcl::tkEnumeration}, nullptr},
-        {TVemlaComboBox::StaticClass(), {vcl::tkEnumeration}, nullptr},
-        {TVemlaCheckListBox::StaticClass(), {vcl::tkSet}, &SetOfEnumeration},
-        {TVemlaListBox::StaticClass(), {vcl::tkEnumeration}, nullptr},
-        {TVemlaCheckBox::StaticClass(), {vcl::tkEnumeration}, &LowestIsFalse},
-        {TVemlaEdit::StaticClass(), {vcl::tkString, vcl::tkLString, vcl::tkWString}, nullptr},
-        {TVemlaSpinEdit::StaticClass(), {vcl::tkInteger}, nullptr},
+        Row<TVemlaRadioGroup>(),
+        Row<TVemlaComboBox>(),
+        Row<TVemlaCheckListBox>(&SetOfEnumeration),
+        Row<TVemlaListBox>(),
+        Row<TVemlaCheckBox>(&LowestIsFalse),
+        Row<TVemlaEdit>(),
+        Row<TVemlaSpinEdit>(),
     };
     for (const auto& row : rows)
         if (control->InheritsFrom(row.Class)) return &row;
@@ -73,40 +72,15 @@ vcl::TPropertyAttributes TPropertyNameProperty::GetAttributes() {
 
 void TPropertyNameProperty::GetValues(vcl::TGetStrProc Proc) {
     vcl::TPersistent* control = GetComponent(0);
-    vcl::TComponent* bound =
-        BoundComponentOf<TVemlaCheckListBox, TVemlaRadioGroup, TVemlaSpinEdit, TVemlaEdit, TVemlaCheckBox,
-                         TVemlaComboBox, TVemlaListBox>(control);
+    vcl::TComponent* bound = BoundComponentOf(control);
     if (bound == nullptr) return;
     const TFilter* filter = FilterFor(control);
     if (filter == nullptr) return;
-    vcl::PTypeInfo type = bound->ClassInfo();
-    const int count = vcl::GetPropList(type, filter->Kinds, nullptr);
     // The list is released on every path, also when Proc raises.
-    auto list = std::make_unique<vcl::PPropInfo[]>(static_cast<std::size_t>(count));
-    vcl::GetPropList(type, filter->Kinds, list.get());
-    for (int i = 0; i < count; ++i) {
-        vcl::PPropInfo prop = list[static_cast<std::size_t>(i)];
+    for (vcl::PPropInfo prop : PropertiesOfKinds(bound->ClassInfo(), filter->Kinds)) {
         if (filter->Extra != nullptr && !filter->Extra(prop->PropType)) continue;
         Proc(prop->Name.Str());
     }
 }
 
 } // namespace vemla
-
-extern "C" void Register() {
-    using namespace vemla;
-    vcl::RegisterComponents(PalettePage, {TVemlaEdit::StaticClass(), TVemlaComboBox::StaticClass(),
-                                          TVemlaListBox::StaticClass(), TVemlaCheckBox::StaticClass(),
-                                          TVemlaSpinEdit::StaticClass(), TVemlaRadioGroup::StaticClass(),
-                                          TVemlaCheckListBox::StaticClass()});
-    vcl::PTypeInfo string = vcl::TypeInfoOf<vcl::AnsiString>();
-    for (vcl::TClass cls :
-         {TVemlaComboBox::StaticClass(), TVemlaListBox::StaticClass(), TVemlaCheckBox::StaticClass(),
-          TVemlaEdit::StaticClass(), TVemlaSpinEdit::StaticClass(), TVemlaRadioGroup::StaticClass(),
-          TVemlaCheckListBox::StaticClass()})
-        vcl::RegisterPropertyEditor(string, cls, "PropertyName", TPropertyNameProperty::StaticClass());
-    vcl::PTypeInfo strings = vcl::TStrings::StaticClassInfo();
-    for (vcl::TClass cls : {TVemlaComboBox::StaticClass(), TVemlaListBox::StaticClass(),
-                            TVemlaRadioGroup::StaticClass(), TVemlaCheckListBox::StaticClass()})
-        vcl::RegisterPropertyEditor(strings, cls, "Items", TVemlaControlItemsProperty::StaticClass());
-}

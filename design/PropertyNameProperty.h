@@ -1,5 +1,4 @@
-// The designer's drop-down of property names for the PropertyName of the seven bound controls, and the
-// package's registration with the designer.
+// The designer's drop-down of property names for the PropertyName of the seven bound controls.
 #pragma once
 
 #include <vcl/DsgnIntf.h>
@@ -20,7 +19,3 @@ public:
 };
 
 } // namespace vemla
-
-// Registers the palette page with the seven controls and the property editors. The designer calls it
-// when it loads the package for design; applications never do.
-extern "C" void Register();

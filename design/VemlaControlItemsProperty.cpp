@@ -2,10 +2,7 @@
 
 #include <memory>
 
-#include "controls/VemlaCheckListBox.h"
-#include "controls/VemlaComboBox.h"
-#include "controls/VemlaListBox.h"
-#include "controls/VemlaRadioGroup.h"
+#include "controls/VemlaControlClasses.h"
 
 namespace vemla {
 
@@ -39,29 +36,33 @@ vcl::AnsiString TVemlaControlItemsProperty::GetValue() {
 
 namespace {
 
-// The items of the first of the list-type classes that the control belongs to, when it is bound; nil
-// otherwise.
-template <class TFirst, class... TRest>
-vcl::TStrings* BoundItemsOf(vcl::TPersistent* control) {
-    if (auto* c = dynamic_cast<TFirst*>(control)) return c->GetComponent() ? c->GetItems() : nullptr;
-    if constexpr (sizeof...(TRest) > 0)
-        return BoundItemsOf<TRest...>(control);
-    else
-        return nullptr;
+// The control's items; nil when it is an unbound control of the list-type classes. A component of any
+// other class has no items to show: the dialog opens with an empty list.
+bool ItemsOf(vcl::TPersistent* control, vcl::TStrings*& items) {
+    bool unbound = false;
+    items = nullptr;
+    TVemlaControls::ForEach([&]<class T>() {
+        if constexpr (HasItems<T>)
+            if (auto* c = dynamic_cast<T*>(control)) {
+                unbound = c->GetComponent() == nullptr;
+                items = c->GetItems();
+            }
+    });
+    return !unbound;
 }
 
 } // namespace
 
 void TVemlaControlItemsProperty::Edit() {
-    vcl::TStrings* items =
-        BoundItemsOf<TVemlaCheckListBox, TVemlaRadioGroup, TVemlaComboBox, TVemlaListBox>(GetComponent(0));
-    if (items == nullptr) return;
+    vcl::TStrings* items = nullptr;
+    if (!ItemsOf(GetComponent(0), items)) return;
     // The dialog is freed on every path, also when filling it raises.
     std::unique_ptr<TVemlaControlItemsPropertyForm> dialog(
         new TVemlaControlItemsPropertyForm(vcl::Application));
     dialog->lbItems->Clear();
     vcl::TStrings& shown = *dialog->lbItems->GetItems();
-    for (int i = 0; i < items->Count(); ++i) shown.Add(items->Get(i));
+    if (items != nullptr)
+        for (int i = 0; i < items->Count(); ++i) shown.Add(items->Get(i));
     dialog->ShowModal();
 }
 

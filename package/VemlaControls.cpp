@@ -1,5 +1,11 @@
 #include "package/VemlaControls.h"
 
+#include <vcl/DsgnIntf.h>
+
+#include "controls/VemlaControlClasses.h"
+#include "design/PropertyNameProperty.h"
+#include "design/VemlaControlItemsProperty.h"
+
 namespace vemla {
 
 namespace {
@@ -36,3 +42,19 @@ vcl::TVersionInfo PackageVersion() {
 }
 
 } // namespace vemla
+
+extern "C" void Register() {
+    using namespace vemla;
+    vcl::RegisterComponents(PalettePage, TVemlaControls::Classes());
+    vcl::PTypeInfo string = vcl::TypeInfoOf<vcl::AnsiString>();
+    vcl::PTypeInfo strings = vcl::TStrings::StaticClassInfo();
+    TVemlaControls::ForEach([&]<class T>() {
+        vcl::RegisterPropertyEditor(string, T::StaticClass(), "PropertyName",
+                                    TPropertyNameProperty::StaticClass());
+    });
+    TVemlaControls::ForEach([&]<class T>() {
+        if constexpr (HasItems<T>)
+            vcl::RegisterPropertyEditor(strings, T::StaticClass(), "Items",
+                                        TVemlaControlItemsProperty::StaticClass());
+    });
+}

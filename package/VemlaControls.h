@@ -23,3 +23,7 @@ vcl::TPackageInfo PackageInfo();
 vcl::TVersionInfo PackageVersion();
 
 } // namespace vemla
+
+// Registers the palette page with the seven controls and the property editors. The designer calls it
+// when it loads the package for design; applications never do.
+extern "C" void Register();

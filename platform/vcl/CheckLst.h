@@ -12,17 +12,12 @@
 #include <memory>
 #include <vector>
 
+#include <vcl/Input.h>
 #include <vcl/StdCtrls.h>
 
 namespace vcl {
 
 class TCheckListBox;
-
-namespace input {
-// A person's click on the box of item index (see above). Reaches the list as every input function
-// does (Input.h); an index outside the items raises EStringListError.
-void ClickCheck(TCheckListBox& list, int index);
-} // namespace input
 
 class TCheckListBox : public TCustomListBox {
     VCL_CLASS(TCheckListBox, TCustomListBox)

@@ -6,6 +6,7 @@
 #include <vcl/Classes.h>
 #include <vcl/Controls.h>
 #include <vcl/Forms.h>
+#include <vcl/Input.h>
 #include <vcl/Scheduler.h>
 
 namespace vcl {
@@ -130,13 +131,6 @@ public:
 // Radio group
 
 class TCustomRadioGroup;
-
-namespace input {
-// A person's click on button index of the group: selects it and reports Click() when that changes the
-// selection (a click on the button already selected changes nothing and reports nothing). Reaches the
-// group as every input function does (Input.h); an index outside the items raises EStringListError.
-void ClickButton(TCustomRadioGroup& radio, int index);
-} // namespace input
 
 // A group of radio buttons, one per line of Items, at most one of them selected (ItemIndex), laid out
 // in Columns columns under the group's Caption.

@@ -152,13 +152,6 @@ VCL_ENUM(TCloseAction, caNone, caHide, caFree, caMinimize)
 VCL_EVENT_TYPE(TCloseEvent, TObject*, TCloseAction&);
 VCL_EVENT_TYPE(TCloseQueryEvent, TObject*, bool&);
 
-namespace input {
-// A person's click on the form's close box: Close(), which ends a modal form with mrCancel. The form
-// must be showing and enabled, and have a close box (biSystemMenu, a border style other than bsNone);
-// EInvalidOperation names the form otherwise. The focus stays where it is.
-void CloseWindow(TCustomForm& form);
-} // namespace input
-
 // A top-level window. It starts hidden; Show shows it modelessly, ShowModal as a modal dialog.
 //
 // Layout from resources. The constructor makes an empty form, as the form reader needs it; a form

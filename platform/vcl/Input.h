@@ -29,6 +29,15 @@
 //   MultiSelect and ExtendedSelect a plain click selects it alone, Ctrl toggles it, Shift selects the
 //   range from the last clicked item; with MultiSelect alone every click toggles. Then Click().
 // - Toggle(check box): a click on the box: the next state (grayed too with AllowGrayed), Click().
+// - ClickCheck(check list box, i): a click on the box of item i: the next mark (grayed too with the
+//   list's AllowGrayed), the item selected, then ClickCheck() (OnClickCheck) and Click().
+// - SpinUp(spin edit), SpinDown(spin edit): a click on the up or down button: Value plus or minus
+//   Increment, limits applied, reported as a change of the text; a ReadOnly spin edit refuses it.
+// - ClickButton(radio group, i): selects button i and reports Click() when that changes the
+//   selection (a click on the button already selected changes nothing and reports nothing).
+// - CloseWindow(form): a click on the close box: Close(), which ends a modal form with mrCancel. The
+//   form must have a close box (biSystemMenu, a border style other than bsNone); EInvalidOperation names
+//   the form otherwise. The focus stays where it is.
 // - Click(control): a click on the control: a button's Click() (its ModalResult goes to the form), a
 //   check box's toggle, any other control's OnClick.
 // - PressKey(control, key, shift): a key press and release: OnKeyDown; then, for a dialog key
@@ -42,12 +51,22 @@
 //
 // Index arguments outside the list raise EStringListError "List index out of bounds (n)": a person
 // cannot click an item that is not there.
+//
+// Each function is defined with the control it acts on: SpinUp and SpinDown in VclSmp30 (Spin),
+// ClickCheck in vclx30 (CheckLst), the others in vcl30.
 #pragma once
 
 #include <string_view>
 
 #include <vcl/Controls.h>
 #include <vcl/StdCtrls.h>
+
+namespace vcl {
+class TCheckListBox;
+class TCustomForm;
+class TCustomRadioGroup;
+class TSpinEdit;
+} // namespace vcl
 
 namespace vcl::input {
 
@@ -65,6 +84,12 @@ void ClickItem(TCustomListBox& list, int index, TShiftState shift = {});
 void Toggle(TCustomCheckBox& checkBox);
 void Click(TControl& control);
 
+void ClickCheck(TCheckListBox& list, int index);
+void SpinUp(TSpinEdit& spin);
+void SpinDown(TSpinEdit& spin);
+void ClickButton(TCustomRadioGroup& radio, int index);
+void CloseWindow(TCustomForm& form);
+
 void PressKey(TWinControl& control, Word key, TShiftState shift = {});
 
 // Gives the control the focus as a person's click does (the first step of every function above).
@@ -76,6 +101,23 @@ namespace detail {
 // can reach the control (EInvalidOperation "Cannot <action> <name>: it is disabled or invisible") and,
 // for a windowed control, gives it the focus by click.
 void Reach(TControl& control, std::string_view action);
+
+// Tells whether a component was freed while a person's action ran its handlers. A handler may free
+// the control it was called for (or its form); the action then touches nothing more of it.
+class TFreeWatch final : public TComponent {
+public:
+    explicit TFreeWatch(TComponent& watched);
+    ~TFreeWatch() override;
+    TFreeWatch(const TFreeWatch&) = delete;
+    TFreeWatch& operator=(const TFreeWatch&) = delete;
+    bool Gone() const { return FWatched == nullptr; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TComponent* FWatched;
+};
 
 // The character a key makes, #0 when none (see PressKey).
 char CharOfKey(Word key, TShiftState shift);

@@ -18,7 +18,15 @@
 // A base class can declare a property without publishing it (`.Public()`), and a descendant publishes
 // it by name, optionally with a new default: `Publish("MaxLength").Default(0)`. A property published
 // again by a descendant keeps its place in the list; one published for the first time comes after the
-// ancestors' properties, in the order of the declaration.
+// ancestors' properties, in the order of the declaration. `PublishLike<TEdit>()` publishes what TEdit
+// publishes of its ancestors' declarations, in TEdit's order and with its defaults and stored rules, so
+// a class beside TEdit (derived from TEdit's parent) keeps the same form-file contract without a copy.
+//
+// The compiler checks what it can: VCL_CLASS must stand in the body of the class it names, and its
+// parent must be that class's nearest C++ base with a class record of its own (the record's parent);
+// a name given to Publish must be an identifier of at most 255 characters. Whether an ancestor declares
+// that name is known when the class record is built (for registered classes, as the module loads); the
+// error then names the file and line of the Publish, the class and the property.
 #pragma once
 
 #include <deque>
@@ -86,10 +94,13 @@ private:
 
 // One entry of a VCL_PUBLISHED list.
 struct TMetaClass::TMemberDecl {
-    enum TKind { kProperty, kPublish, kField, kMethod } Kind = kProperty;
-    TPropInfo Prop;           // kProperty; for kPublish the overrides (Name, Default, Stored)
-    bool HasDefault = false;  // kPublish: Default was given
-    bool HasStored = false;   // kPublish: Stored was given
+    enum TKind { kProperty, kPublish, kPublishLike, kField, kMethod } Kind = kProperty;
+    TPropInfo Prop;          // kProperty; for kPublish the overrides (Name, Default, Stored)
+    bool HasDefault = false; // kPublish: Default was given
+    bool HasStored = false;  // kPublish: Stored was given
+    TClass Like = nullptr;   // kPublishLike: the class whose published list is taken
+    const char* File = "";   // kPublish, kPublishLike: where the entry is written, for errors
+    int Line = 0;
     TFieldInfo FieldRecord;   // kField
     TMethodInfo MethodRecord; // kMethod
 
@@ -361,11 +372,40 @@ Decl Event(std::string_view name, E C::*field) {
     static_assert(TIsTEvent<E>::value, "Event() publishes a field of an event type");
     return Property(name, field, field);
 }
+// The name of an ancestor's property as Publish takes it, checked by the compiler: an identifier of 1 to
+// 255 characters (a letter or underscore, then letters, digits and underscores).
+struct TPublishedName {
+    template <std::size_t N>
+    consteval TPublishedName(const char (&name)[N]) : Text(name, N - 1) {
+        bool ok = N >= 2 && N - 1 <= ShortString::MaxLength;
+        for (std::size_t i = 0; ok && i + 1 < N; ++i) {
+            const char c = name[i];
+            const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+            ok = letter || (i > 0 && c >= '0' && c <= '9');
+        }
+        if (!ok) throw "Publish() takes a property name: an identifier of 1 to 255 characters";
+    }
+    std::string_view Text;
+};
+
 // An ancestor's declared property published by this class.
-inline Decl Publish(std::string_view name) {
+inline Decl Publish(TPublishedName name, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
     Decl d;
     d.Kind = Decl::kPublish;
-    d.Prop.Name = name;
+    d.Prop.Name = name.Text;
+    d.File = file;
+    d.Line = line;
+    return d;
+}
+// What class T publishes of its ancestors' declarations, in T's order, with T's defaults and stored
+// rules. Each of those properties must be declared by an ancestor of the class publishing them.
+template <class T>
+Decl PublishLike(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    Decl d;
+    d.Kind = Decl::kPublishLike;
+    d.Like = T::StaticClass();
+    d.File = file;
+    d.Line = line;
     return d;
 }
 // A published field: a component of a form bound to the member by name.
@@ -403,9 +443,48 @@ Decl Method(std::string_view name, void (C::*method)(Args...)) {
 } // namespace dsl
 
 // ---------------------------------------------------------------------------------------------------
+// The compiler's check of VCL_CLASS
+
+namespace detail {
+
+// Every class with a class record declares a hidden friend VclRecordClass_(T*, TRecordRank<T>), found
+// through the arguments' classes alone. Called with a D* it picks the nearest class record among D and
+// its bases; TExceptRank<D> makes D's own unusable, so the nearest one above D is picked.
+template <class T>
+struct TRecordRank {};
+template <class Excluded>
+struct TExceptRank {
+    template <class T>
+    requires(!std::is_same_v<T, Excluded>) operator TRecordRank<T>() const;
+};
+
+// The nearest class with a class record among T and its bases.
+template <class T>
+using TNearestRecord =
+    std::remove_pointer_t<decltype(VclRecordClass_(static_cast<T*>(nullptr), TExceptRank<void>{}))>;
+// The nearest class with a class record among D's bases, not D itself.
+template <class D>
+using TRecordAbove =
+    std::remove_pointer_t<decltype(VclRecordClass_(static_cast<D*>(nullptr), TExceptRank<D>{}))>;
+
+// The parent that VCL_CLASS(D, P) names is D's record parent: a base of D whose nearest class record is
+// the nearest one above D.
+template <class D, class P>
+constexpr bool IsRecordParent() {
+    if constexpr (std::is_same_v<D, P> || !std::is_base_of_v<P, D>)
+        return false;
+    else
+        return std::is_same_v<TNearestRecord<P>, TRecordAbove<D>>;
+}
+
+} // namespace detail
+
+// ---------------------------------------------------------------------------------------------------
 // TObject
 
 class TObject {
+    friend TObject* VclRecordClass_(TObject*, detail::TRecordRank<TObject>);
+
 public:
     TObject() = default;
     TObject(const TObject&) = delete;
@@ -483,12 +562,22 @@ std::string_view TTypedAccessor<C, V, G, S>::ClassNameOf(TObject* v) {
 
 } // namespace detail
 
+// In the body of a class: names the class and its parent, whose class record becomes the record's parent.
+// The compiler checks both (see the top of this file).
 #define VCL_CLASS(Name, Parent)                                                                              \
 public:                                                                                                      \
     using inherited = Parent;                                                                                \
     static ::vcl::TClass StaticClass();                                                                      \
     static ::vcl::PTypeInfo StaticClassInfo();                                                               \
     ::vcl::TClass ClassType() const override;                                                                \
+    friend Name* VclRecordClass_(Name*, ::vcl::detail::TRecordRank<Name>);                                   \
+    void VclCheckClass_() const {                                                                            \
+        static_assert(std::is_same_v<std::remove_cvref_t<decltype(*this)>, Name>,                            \
+                      "VCL_CLASS(" #Name ", " #Parent ") stands in the body of another class than " #Name);  \
+        static_assert(::vcl::detail::IsRecordParent<Name, Parent>(),                                         \
+                      "VCL_CLASS(" #Name ", " #Parent "): " #Parent " is not the nearest C++ base of " #Name \
+                      " with a class record");                                                               \
+    }                                                                                                        \
                                                                                                              \
 private:
 

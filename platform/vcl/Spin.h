@@ -13,19 +13,12 @@
 
 #include <memory>
 
+#include <vcl/Input.h>
 #include <vcl/StdCtrls.h>
 
 namespace vcl {
 
 class TSpinEdit;
-
-namespace input {
-// A person's click on the up button: Value + Increment, limits applied. Reaches the spin edit as every
-// input function does (Input.h); a ReadOnly spin edit refuses it and changes nothing.
-void SpinUp(TSpinEdit& spin);
-// The same with the down button: Value - Increment.
-void SpinDown(TSpinEdit& spin);
-} // namespace input
 
 class TSpinEdit : public TCustomEdit {
     VCL_CLASS(TSpinEdit, TCustomEdit)

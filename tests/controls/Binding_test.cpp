@@ -7,6 +7,21 @@ namespace {
 
 using namespace vcl;
 
+// A bound control that counts the removal notices it receives of one component.
+template <class TControl>
+class TNoticeCounter : public TControl {
+public:
+    using TControl::TControl;
+    TComponent* Watched = nullptr;
+    int RemovalNotices = 0;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override {
+        if (Operation == opRemove && AComponent == Watched) ++RemovalNotices;
+        TControl::Notification(AComponent, Operation);
+    }
+};
+
 template <class Case>
 class BoundControl : public TBoundTest {
 protected:
@@ -285,6 +300,78 @@ TYPED_TEST(BoundControl, AnExceptionOfTheSetterReachesTheCallerOfTheInput) {
     EXPECT_TRUE(this->FRecorder.Errors.empty());
 }
 
+// A handler of the control's OnChange or OnClick, or the bound property's getter, may free the control
+// or the form that owns it, inside a refresh or a person's input. The control then touches nothing of
+// itself on the way out; AddressSanitizer reports any read of the freed object.
+TYPED_TEST(BoundControl, FreedInsideItsOwnCallItTouchesNothingOfItself) {
+    using Case = TypeParam;
+    enum TTrigger { kRefreshEvent, kInputEvent, kRefreshGetter };
+    const struct {
+        const char* Name;
+        TTrigger Trigger;
+        bool WholeForm;
+    } rows[] = {
+        {"an event of the refresh frees the control", kRefreshEvent, false},
+        {"an event of the refresh frees the form", kRefreshEvent, true},
+        {"an event of the input frees the control", kInputEvent, false},
+        {"an event of the input frees the form", kInputEvent, true},
+        {"the getter in the refresh frees the control", kRefreshGetter, false},
+        {"the getter in the refresh frees the form", kRefreshGetter, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        // The bound component has another owner, so freeing the form leaves it (and its getter) alive.
+        TBound& remote = this->MakeRemote();
+        const char* property = row.Trigger == kRefreshGetter ? Case::Fragile : Case::Property;
+        auto& c = this->LoadControl(ControlObject<Case>("Data1.Remote", property));
+        PutValue(remote, property, row.Trigger == kRefreshGetter ? Case::FragileValue : Case::A);
+        this->Tick(Case::Interval);
+
+        int frees = 0;
+        auto freeVictim = [&, control = &c] {
+            if (frees++ > 0) return;
+            if (row.WholeForm)
+                Free(std::exchange(this->FForm, nullptr));
+            else
+                Free(control);
+        };
+        c.SetOnClick(TNotifyEvent(&this->FRecorder, &TRecorder::Clicked));
+        if constexpr (requires { c.SetOnChange(TNotifyEvent()); })
+            c.SetOnChange(TNotifyEvent(&this->FRecorder, &TRecorder::Changed));
+        remote.FragileReads = 0;
+        bool reported = true;
+        switch (row.Trigger) {
+        case kRefreshEvent:
+            this->FRecorder.OnEvent = freeVictim;
+            PutValue(remote, property, Case::B);
+            this->Tick(Case::Interval);
+            reported = Case::RefreshReports;
+            break;
+        case kInputEvent:
+            this->FRecorder.OnEvent = freeVictim;
+            ASSERT_TRUE(Case::EnterAny(c));
+            break;
+        case kRefreshGetter:
+            remote.OnFragileRead = freeVictim;
+            this->Tick(Case::Interval);
+            break;
+        }
+        this->FRecorder.OnEvent = nullptr;
+        remote.OnFragileRead = nullptr;
+
+        ASSERT_EQ(frees, reported ? 1 : 0);
+        if (reported) {
+            if (!row.WholeForm) {
+                EXPECT_EQ(this->FForm->FindComponent("Ctl1"), nullptr);
+            }
+            this->Tick(5 * Case::Interval); // the freed control's timer went with it
+            EXPECT_EQ(remote.FragileReads, row.Trigger == kRefreshGetter ? 1 : 0);
+        }
+        EXPECT_TRUE(this->FRecorder.Errors.empty()) << this->FRecorder.Errors.front();
+        this->FRecorder.Errors.clear();
+    }
+}
+
 TYPED_TEST(BoundControl, AnExceptionOfTheGetterInSetPropertyNameReachesTheCaller) {
     using Case = TypeParam;
     auto& c = this->LoadControl();
@@ -352,7 +439,14 @@ TYPED_TEST(BoundControl, ARebindingDropsTheOldComponentsNotice) {
     TBound& bound = this->Bound();
     c.SetComponent(&bound);
     c.SetPropertyName(Case::Property);
+    // The same rebinding on a control that counts its notices: of a component of another owner it
+    // hears only through a free notification, which the rebinding gave back.
+    auto* counting = new TNoticeCounter<typename Case::TControl>(this->FForm);
+    counting->Watched = &remote;
+    counting->SetComponent(&remote);
+    counting->SetComponent(&bound);
     Free(&remote);
+    EXPECT_EQ(counting->RemovalNotices, 0) << "no notice of a component the control no longer binds";
     EXPECT_EQ(c.GetComponent(), &bound) << "the old component's end no longer concerns the control";
     EXPECT_EQ(c.GetPropertyName(), Case::Property);
     PutValue(bound, Case::Property, Case::B);

@@ -6,6 +6,8 @@
 
 #include "BoundFixture.h"
 
+#include <controls/VemlaControlClasses.h>
+
 #include <algorithm>
 
 namespace boundtest {
@@ -46,6 +48,8 @@ struct TEditCase {
     static constexpr bool RenameReads = true; // SetPropertyName refreshes at once
     static constexpr bool SwallowsRefreshErrors = false;
     static constexpr bool ClickRestartsTimer = false;
+    // A refresh that changes the display reports it (OnChange, OnClick) as the platform does for input.
+    static constexpr bool RefreshReports = true;
 
     static std::string Shown(TControl& c) { return c.GetText(); }
     static std::string Expect(const std::string& value) { return value; }
@@ -78,6 +82,7 @@ struct TLevelListCase {
     static constexpr bool RenameReads = false;
     static constexpr bool SwallowsRefreshErrors = false;
     static constexpr bool ClickRestartsTimer = false;
+    static constexpr bool RefreshReports = false; // SetItemIndex reports nothing
 
     template <class C>
     static std::string Shown(C& c) {
@@ -94,6 +99,7 @@ struct TLevelListCase {
 struct TComboBoxCase : TLevelListCase {
     using TControl = vemla::TVemlaComboBox;
     static constexpr const char* Class = "TVemlaComboBox";
+    static constexpr bool RefreshReports = true;
     static std::string StoredText() { return std::string(StoredLevelItems) + "    Text = 'stored'\n"; }
     static constexpr const char* StoredShown = "stored";
 
@@ -124,6 +130,7 @@ struct TRadioGroupCase : TLevelListCase {
     using TControl = vemla::TVemlaRadioGroup;
     static constexpr const char* Class = "TVemlaRadioGroup";
     static constexpr bool SwallowsRefreshErrors = true;
+    static constexpr bool RefreshReports = true;
 
     static void Enter(TControl& c, const std::string& value) {
         vcl::input::ClickButton(c, c.GetItems()->IndexOf(value));
@@ -155,6 +162,7 @@ struct TCheckBoxCase {
     static constexpr bool RenameReads = false;
     static constexpr bool SwallowsRefreshErrors = false;
     static constexpr bool ClickRestartsTimer = false;
+    static constexpr bool RefreshReports = true;
 
     static std::string Shown(TControl& c) { return c.GetChecked() ? "True" : "False"; }
     // Checked exactly when the ordinal is not 0.
@@ -194,6 +202,7 @@ struct TSpinEditCase {
     static constexpr bool RenameReads = true;
     static constexpr bool SwallowsRefreshErrors = false;
     static constexpr bool ClickRestartsTimer = false;
+    static constexpr bool RefreshReports = true;
 
     static std::string Shown(TControl& c) { return c.GetText(); }
     static std::string Expect(const std::string& value) { return value; }
@@ -228,6 +237,7 @@ struct TCheckListBoxCase {
     static constexpr bool RenameReads = true; // the fill ends with a refresh
     static constexpr bool SwallowsRefreshErrors = false;
     static constexpr bool ClickRestartsTimer = true;
+    static constexpr bool RefreshReports = false; // SetChecked(i, b) reports nothing
 
     static std::string Shown(TControl& c) { return CheckedItems(c); }
     static std::string Expect(const std::string& value) { return value; }
@@ -272,8 +282,15 @@ std::string ControlObject(std::string_view component = "Bound1", std::string_vie
     return text;
 }
 
-using TAllCases = ::testing::Types<TEditCase, TComboBoxCase, TListBoxCase, TRadioGroupCase, TCheckBoxCase,
-                                   TSpinEditCase, TCheckListBoxCase>;
+template <class... Cases>
+struct TCaseList {
+    using TTypes = ::testing::Types<Cases...>;
+    using TControls = vemla::TControlClassList<typename Cases::TControl...>;
+};
+using TCases = TCaseList<TEditCase, TComboBoxCase, TListBoxCase, TRadioGroupCase, TCheckBoxCase,
+                         TSpinEditCase, TCheckListBoxCase>;
+static_assert(vemla::TVemlaControls::SameClassesAs<TCases::TControls>, "one case for each bound control");
+using TAllCases = TCases::TTypes;
 
 struct TCaseNames {
     template <class Case>

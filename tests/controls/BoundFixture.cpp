@@ -123,6 +123,7 @@ void TBound::SetWideSet(Cardinal v) {
 }
 
 void TBound::CheckGet(std::string_view name) const {
+    if (OnFragileRead) OnFragileRead();
     if (FailGet) throw EPropertyError("Reading " + std::string(name) + " of " + GetName() + " failed");
 }
 void TBound::CheckSet(std::string_view name) const {

@@ -34,6 +34,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace boundtest {
@@ -135,6 +136,8 @@ public:
     std::vector<std::string> Writes;
     // Every getter call of the Fragile... properties.
     int FragileReads = 0;
+    // Runs inside every getter call of the Fragile... properties, before FailGet is looked at.
+    std::function<void()> OnFragileRead;
 
 protected:
     void Record(std::string_view name, const std::string& value) {

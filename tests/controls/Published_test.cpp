@@ -1,6 +1,7 @@
 // The published properties of the seven bound controls, in order, with kind, default, stored rule and
 // (where it matters to form files) the type's name.
 #include "BoundCases.h"
+#include "PublishedLists.h"
 
 #include <deque>
 
@@ -9,16 +10,10 @@ namespace {
 
 using namespace vcl;
 
-constexpr Integer clWindowValue = static_cast<Integer>(0x80000005); // -2147483643
-constexpr Integer Any = NoDefault + 1;                              // the table does not fix this default
-
-struct TRow {
-    const char* Name;
-    TTypeKind Kind;
-    Integer Default = NoDefault;
-    char Stored = 'A'; // 'A' always, 'N' never, 'M' by the platform's stored method
-    const char* Type = "";
-};
+using publishedlists::clWindowValue;
+using publishedlists::Events;
+using publishedlists::TRow;
+constexpr Integer Any = NoDefault + 1; // the table does not fix this default
 
 std::string Describe(const TRow& r) {
     std::string s = std::string(r.Name) + " " + TypeKindName(r.Kind);
@@ -68,119 +63,19 @@ const std::vector<TRow> ControlRows{
 const TRow ComponentRow{"Component", tkClass, NoDefault, 'A', "TComponent"};
 const TRow PropertyNameRow{"PropertyName", tkLString, NoDefault, 'A'};
 
-std::vector<TRow> Events(std::initializer_list<const char*> names) {
-    std::vector<TRow> rows;
-    for (const char* n : names) rows.push_back({n, tkMethod});
-    return rows;
-}
-
-// A control's list: TComponent's pair, the platform control's rows, the binding pair, then the class's
-// own table and its events.
-std::vector<TRow> Rows(const std::vector<TRow>& own, const std::vector<TRow>& events) {
+// A control's list: TComponent's pair, the platform control's rows, the binding pair unless it is a
+// platform class, then the class's own table and its events.
+std::vector<TRow> Rows(const std::vector<TRow>& own, const std::vector<TRow>& events = {},
+                       bool binding = true) {
     std::vector<TRow> rows{NameRow, TagRow};
     rows.insert(rows.end(), ControlRows.begin(), ControlRows.end());
-    rows.push_back(ComponentRow);
-    rows.push_back(PropertyNameRow);
+    if (binding) {
+        rows.push_back(ComponentRow);
+        rows.push_back(PropertyNameRow);
+    }
     rows.insert(rows.end(), own.begin(), own.end());
     rows.insert(rows.end(), events.begin(), events.end());
     return rows;
-}
-
-std::vector<TRow> EditRows() {
-    return Rows({{"AutoSelect", tkEnumeration, 1, 'A', "Boolean"},
-                 {"AutoSize", tkEnumeration, 1, 'A', "Boolean"},
-                 {"BorderStyle", tkEnumeration, 1, 'A', "TBorderStyle"},
-                 {"CharCase", tkEnumeration, 0, 'A', "TEditCharCase"},
-                 {"Color", tkInteger, clWindowValue, 'M', "TColor"},
-                 {"Ctl3D", tkEnumeration, NoDefault, 'M', "Boolean"},
-                 {"DragCursor", tkInteger, -12, 'A', "TCursor"},
-                 {"DragMode", tkEnumeration, 0, 'A', "TDragMode"},
-                 {"Enabled", tkEnumeration, 1, 'A', "Boolean"},
-                 {"Font", tkClass, NoDefault, 'M', "TFont"},
-                 {"HideSelection", tkEnumeration, 1, 'A', "Boolean"},
-                 {"ImeMode", tkEnumeration, 3, 'A', "TImeMode"},
-                 {"ImeName", tkLString, NoDefault, 'A', "TImeName"},
-                 {"MaxLength", tkInteger, 0, 'A', "Integer"},
-                 {"OEMConvert", tkEnumeration, 0, 'A', "Boolean"},
-                 {"ParentColor", tkEnumeration, 0, 'A', "Boolean"},
-                 {"ParentCtl3D", tkEnumeration, 1, 'A', "Boolean"},
-                 {"ParentFont", tkEnumeration, 1, 'A', "Boolean"},
-                 {"ParentShowHint", tkEnumeration, 1, 'A', "Boolean"},
-                 {"PasswordChar", tkChar, 0, 'A', "Char"},
-                 {"PopupMenu", tkClass, NoDefault, 'A', "TPopupMenu"},
-                 {"ReadOnly", tkEnumeration, 0, 'A', "Boolean"},
-                 {"ShowHint", tkEnumeration, NoDefault, 'M', "Boolean"},
-                 {"TabOrder", tkInteger, -1, 'A', "TTabOrder"},
-                 {"TabStop", tkEnumeration, 1, 'A', "Boolean"},
-                 {"Text", tkLString, NoDefault, 'A', "TCaption"},
-                 {"Visible", tkEnumeration, 1, 'A', "Boolean"}},
-                Events({"OnChange", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag",
-                        "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
-                        "OnMouseMove", "OnMouseUp", "OnStartDrag"}));
-}
-
-std::vector<TRow> ComboBoxRows() {
-    return Rows({{"Style", tkEnumeration, 0, 'A', "TComboBoxStyle"},
-                 {"Color", tkInteger, clWindowValue, 'M', "TColor"},
-                 {"Ctl3D", tkEnumeration, NoDefault, 'M'},
-                 {"DragMode", tkEnumeration, 0},
-                 {"DragCursor", tkInteger, -12, 'A', "TCursor"},
-                 {"DropDownCount", tkInteger, 8},
-                 {"Enabled", tkEnumeration, 1},
-                 {"Font", tkClass, NoDefault, 'M', "TFont"},
-                 {"ImeMode", tkEnumeration, 3},
-                 {"ImeName", tkLString, NoDefault},
-                 {"ItemHeight", tkInteger, NoDefault},
-                 {"Items", tkClass, NoDefault, 'A', "TStrings"},
-                 {"MaxLength", tkInteger, 0},
-                 {"ParentColor", tkEnumeration, 0},
-                 {"ParentCtl3D", tkEnumeration, 1},
-                 {"ParentFont", tkEnumeration, 1},
-                 {"ParentShowHint", tkEnumeration, 1},
-                 {"PopupMenu", tkClass, NoDefault},
-                 {"ShowHint", tkEnumeration, NoDefault, 'M'},
-                 {"Sorted", tkEnumeration, 0},
-                 {"TabOrder", tkInteger, -1},
-                 {"TabStop", tkEnumeration, 1},
-                 {"Text", tkLString, NoDefault, 'A', "TCaption"},
-                 {"Visible", tkEnumeration, 1}},
-                Events({"OnChange", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnDrawItem",
-                        "OnDropDown", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
-                        "OnMeasureItem", "OnStartDrag"}));
-}
-
-std::vector<TRow> ListBoxRows() {
-    return Rows({{"Align", tkEnumeration, 0, 'A', "TAlign"},
-                 {"BorderStyle", tkEnumeration, 1, 'A', "TBorderStyle"},
-                 {"Color", tkInteger, clWindowValue, 'M', "TColor"},
-                 {"Columns", tkInteger, 0},
-                 {"Ctl3D", tkEnumeration, NoDefault, 'M'},
-                 {"DragCursor", tkInteger, -12},
-                 {"DragMode", tkEnumeration, 0},
-                 {"Enabled", tkEnumeration, 1},
-                 {"ExtendedSelect", tkEnumeration, 1},
-                 {"Font", tkClass, NoDefault, 'M'},
-                 {"ImeMode", tkEnumeration, 3},
-                 {"ImeName", tkLString, NoDefault},
-                 {"IntegralHeight", tkEnumeration, 0},
-                 {"ItemHeight", tkInteger, NoDefault},
-                 {"Items", tkClass, NoDefault, 'A', "TStrings"},
-                 {"MultiSelect", tkEnumeration, 0},
-                 {"ParentColor", tkEnumeration, 0},
-                 {"ParentCtl3D", tkEnumeration, 1},
-                 {"ParentFont", tkEnumeration, 1},
-                 {"ParentShowHint", tkEnumeration, 1},
-                 {"PopupMenu", tkClass, NoDefault},
-                 {"ShowHint", tkEnumeration, NoDefault, 'M'},
-                 {"Sorted", tkEnumeration, 0},
-                 {"Style", tkEnumeration, 0, 'A', "TListBoxStyle"},
-                 {"TabOrder", tkInteger, -1},
-                 {"TabStop", tkEnumeration, 1},
-                 {"TabWidth", tkInteger, 0},
-                 {"Visible", tkEnumeration, 1}},
-                Events({"OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnDrawItem", "OnEndDrag",
-                        "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMeasureItem",
-                        "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDrag"}));
 }
 
 std::vector<TRow> RadioGroupRows() {
@@ -255,9 +150,13 @@ TEST(Published, EachControlPublishesItsTableInOrder) {
         PTypeInfo Type;
         std::vector<TRow> Rows;
     } cases[] = {
-        {"TVemlaEdit", vemla::TVemlaEdit::StaticClassInfo(), EditRows()},
-        {"TVemlaComboBox", vemla::TVemlaComboBox::StaticClassInfo(), ComboBoxRows()},
-        {"TVemlaListBox", vemla::TVemlaListBox::StaticClassInfo(), ListBoxRows()},
+        {"TVemlaEdit", vemla::TVemlaEdit::StaticClassInfo(), Rows(publishedlists::EditRows())},
+        {"TVemlaComboBox", vemla::TVemlaComboBox::StaticClassInfo(), Rows(publishedlists::ComboBoxRows())},
+        {"TVemlaListBox", vemla::TVemlaListBox::StaticClassInfo(), Rows(publishedlists::ListBoxRows())},
+        // The platform classes whose lists those three publish again, from the same tables.
+        {"TEdit", TEdit::StaticClassInfo(), Rows(publishedlists::EditRows(), {}, false)},
+        {"TComboBox", TComboBox::StaticClassInfo(), Rows(publishedlists::ComboBoxRows(), {}, false)},
+        {"TListBox", TListBox::StaticClassInfo(), Rows(publishedlists::ListBoxRows(), {}, false)},
         {"TVemlaRadioGroup", vemla::TVemlaRadioGroup::StaticClassInfo(), RadioGroupRows()},
         {"TVemlaCheckBox", vemla::TVemlaCheckBox::StaticClassInfo(), CheckBoxRows()},
         {"TVemlaSpinEdit", vemla::TVemlaSpinEdit::StaticClassInfo(),

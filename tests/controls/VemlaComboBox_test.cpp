@@ -60,6 +60,38 @@ TEST_F(VemlaComboBox, ChoosingAnItemWritesItsOrdinalAfterOnChange) {
     EXPECT_EQ(seen, std::vector<int>{hueRed}) << "OnChange sees the value before the write";
 }
 
+// A person's choice from the open list whose OnClick or OnChange frees the combo box or its form: the
+// choice ends there, without closing the freed list or reporting anything more.
+TEST_F(VemlaComboBox, ChoosingAnItemWhoseHandlerFreesTheComboBoxEndsTheChoice) {
+    for (bool onClick : {false, true})
+        for (bool wholeForm : {false, true}) {
+            SCOPED_TRACE(std::string(onClick ? "OnClick" : "OnChange") + " frees the " +
+                         (wholeForm ? "form" : "combo box"));
+            TVemlaComboBox& combo = LoadCombo("Hue");
+            TBound& bound = Bound();
+            bound.Writes.clear();
+            int events = 0;
+            FRecorder.OnEvent = [&] {
+                if (events++ > 0) return;
+                if (wholeForm)
+                    Free(std::exchange(FForm, nullptr)); // Bound1 goes with it
+                else
+                    Free(&combo);
+            };
+            if (onClick) {
+                combo.SetOnChange(TNotifyEvent());
+                combo.SetOnClick(TNotifyEvent(&FRecorder, &TRecorder::Clicked));
+            }
+            EXPECT_NO_THROW(input::SelectItem(combo, 2));
+            FRecorder.OnEvent = nullptr;
+            EXPECT_EQ(events, 1);
+            if (!wholeForm) {
+                EXPECT_EQ(FForm->FindComponent("Ctl1"), nullptr);
+                EXPECT_TRUE(bound.Writes.empty()) << "the freed control writes nothing";
+            }
+        }
+}
+
 TEST_F(VemlaComboBox, ATextNamingNoElementWritesNothingUntilItDoes) {
     TVemlaComboBox& combo = LoadCombo("Hue");
     TBound& bound = Bound();

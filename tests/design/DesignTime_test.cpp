@@ -9,17 +9,12 @@
 #include <vcl/Palette.h>
 #include <vcl/PropertyView.h>
 
-#include "controls/VemlaCheckBox.h"
-#include "controls/VemlaCheckListBox.h"
-#include "controls/VemlaComboBox.h"
-#include "controls/VemlaEdit.h"
-#include "controls/VemlaListBox.h"
-#include "controls/VemlaRadioGroup.h"
-#include "controls/VemlaSpinEdit.h"
+#include "controls/VemlaControlClasses.h"
 #include "design/PropertyNameProperty.h"
 #include "design/VemlaControlItemsProperty.h"
 #include "package/VemlaControls.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -120,7 +115,8 @@ protected:
         auto* c = new T(form);
         c->SetName(std::string("Control") + std::to_string(form->ComponentCount()));
         if (auto* w = dynamic_cast<TControl*>(static_cast<TComponent*>(c))) w->SetParent(form);
-        if (bind) c->SetComponent(station);
+        if constexpr (requires { c->SetComponent(station); })
+            if (bind) c->SetComponent(station);
         return c;
     }
 
@@ -261,6 +257,18 @@ TEST_F(DesignTime, ItemsViewerOpensNoDialogForAnUnboundControlAndShowsAnEmptyLis
     inspector.FindRow("Items")->Edit();
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(items.empty());
+
+    // A component of none of the four classes (the viewer registered for it by hand) has no Component
+    // to test: it gets the dialog, with an empty list, not its own items.
+    RegisterPropertyEditor(TStrings::StaticClassInfo(), TListBox::StaticClass(), "Items",
+                           TVemlaControlItemsProperty::StaticClass());
+    auto* plain = Drop<TListBox>(false);
+    plain->GetItems()->Add("own item");
+    items = {"sentinel"};
+    inspector.Select({plain});
+    inspector.FindRow("Items")->Edit();
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(items.empty());
 }
 
 TEST_F(DesignTime, TheItemsDialogIsLaidOutByItsFormResource) {
@@ -297,25 +305,26 @@ TEST_F(DesignTime, RegisterPutsTheSevenControlsOnTheirPageWithTheirPictures) {
 }
 
 TEST_F(DesignTime, EveryControlGetsTheNameEditorAndTheListControlsTheItemsViewer) {
-    const std::vector<TComponent*> all = {
-        Drop<TVemlaEdit>(),     Drop<TVemlaComboBox>(),   Drop<TVemlaListBox>(),     Drop<TVemlaCheckBox>(),
-        Drop<TVemlaSpinEdit>(), Drop<TVemlaRadioGroup>(), Drop<TVemlaCheckListBox>()};
-    for (TComponent* c : all) {
+    const std::vector<std::string> listControls{"TVemlaComboBox", "TVemlaListBox", "TVemlaRadioGroup",
+                                                "TVemlaCheckListBox"};
+    int seen = 0;
+    TVemlaControls::ForEach([&]<class T>() {
+        ++seen;
+        T* c = Drop<T>();
+        const std::string cls = c->ClassName().Str();
         inspector.Select({c});
         TInspectorRow* name = inspector.FindRow("PropertyName");
-        ASSERT_NE(name, nullptr) << c->ClassName().Str();
-        EXPECT_NE(dynamic_cast<TPropertyNameProperty*>(&name->Editor()), nullptr) << c->ClassName().Str();
+        ASSERT_NE(name, nullptr) << cls;
+        EXPECT_NE(dynamic_cast<TPropertyNameProperty*>(&name->Editor()), nullptr) << cls;
         TInspectorRow* items = inspector.FindRow("Items");
-        const bool listControl = dynamic_cast<TVemlaComboBox*>(c) || dynamic_cast<TVemlaListBox*>(c) ||
-                                 dynamic_cast<TVemlaRadioGroup*>(c) || dynamic_cast<TVemlaCheckListBox*>(c);
-        if (listControl) {
-            ASSERT_NE(items, nullptr) << c->ClassName().Str();
-            EXPECT_NE(dynamic_cast<TVemlaControlItemsProperty*>(&items->Editor()), nullptr)
-                << c->ClassName().Str();
+        if (std::find(listControls.begin(), listControls.end(), cls) != listControls.end()) {
+            ASSERT_NE(items, nullptr) << cls;
+            EXPECT_NE(dynamic_cast<TVemlaControlItemsProperty*>(&items->Editor()), nullptr) << cls;
         } else {
-            EXPECT_EQ(items, nullptr) << c->ClassName().Str();
+            EXPECT_EQ(items, nullptr) << cls;
         }
-    }
+    });
+    EXPECT_EQ(seen, 7);
 }
 
 } // namespace design_test

@@ -6,22 +6,38 @@
 #include <vcl/Palette.h>
 #include <vcl/Resources.h>
 
+#include "controls/VemlaControlClasses.h"
 #include "package/VemlaControls.h"
 
 namespace package_register_test {
 
 using namespace vcl;
 
-TEST(PackageRegister, LoadPackageLeavesRegisterToTheHost) {
-    ResetPaletteForTests();
-    ResetPropertyEditorsForTests();
-    HMODULE module = LoadPackage(VEMLA_PACKAGE_MODULE_FILE);
-    ASSERT_NE(module, nullptr);
+// The palette and the editors' registry are the platform's globals: each test starts and ends with
+// them reset, also when an assertion ends it early.
+class PackageRegister : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetPaletteForTests();
+        ResetPropertyEditorsForTests();
+    }
+    void TearDown() override {
+        if (FModule != nullptr) UnloadPackage(FModule);
+        ResetPaletteForTests();
+        ResetPropertyEditorsForTests();
+    }
+    HMODULE FModule = nullptr;
+};
+
+TEST_F(PackageRegister, LoadPackageLeavesRegisterToTheHost) {
+    FModule = LoadPackage(VEMLA_PACKAGE_MODULE_FILE);
+    ASSERT_NE(FModule, nullptr);
     // Loading alone registers the classes for form files but puts nothing on the palette.
-    EXPECT_NE(GetClass("TVemlaCheckListBox"), nullptr);
+    for (TClass cls : vemla::TVemlaControls::Classes())
+        EXPECT_EQ(GetClass(cls->ClassName().View()), cls) << cls->ClassName().Str();
     EXPECT_EQ(FindPalettePage(vemla::PalettePage), nullptr);
 
-    TPackageProc registerProc = GetPackageProc(module, "Register");
+    TPackageProc registerProc = GetPackageProc(FModule, "Register");
     ASSERT_NE(registerProc, nullptr);
     registerProc();
     const TPalettePage* page = FindPalettePage(vemla::PalettePage);
@@ -34,9 +50,6 @@ TEST(PackageRegister, LoadPackageLeavesRegisterToTheHost) {
     // Registering twice adds nothing.
     registerProc();
     EXPECT_EQ(FindPalettePage(vemla::PalettePage)->Items.size(), 7u);
-    UnloadPackage(module);
-    ResetPaletteForTests();
-    ResetPropertyEditorsForTests();
 }
 
 } // namespace package_register_test

@@ -366,6 +366,11 @@ struct TBadCase {
     TReadProblemKind Kind;
 };
 
+// GoogleTest shows a case by its name, not by the bytes of its pointers.
+void PrintTo(const TBadCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 // Lines 1-7 hold a string and a list across lines, so that every line number is counted through them.
 std::string FormWith(const std::string& fault) {
     return "object Form1: TStForm\n"

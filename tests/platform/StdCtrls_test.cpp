@@ -1,4 +1,5 @@
 #include "ControlsTestSupport.h"
+#include "PublishedLists.h"
 
 #include <vcl/Menus.h>
 #include <vcl/StdCtrls.h>
@@ -73,19 +74,8 @@ TEST(StdCtrlsPublished, EveryWindowedControlPublishesItsBoundsFirst) {
 
 TEST(StdCtrlsPublished, EditPublishesTheUsualSetWithThePlatformsDefaults) {
     PTypeInfo t = TEdit::StaticClassInfo();
-    EXPECT_EQ(OwnPublished(t, tkProperties),
-              (std::vector<std::string>{"AutoSelect",  "AutoSize",   "BorderStyle",    "CharCase",
-                                        "Color",       "Ctl3D",      "DragCursor",     "DragMode",
-                                        "Enabled",     "Font",       "HideSelection",  "ImeMode",
-                                        "ImeName",     "MaxLength",  "OEMConvert",     "ParentColor",
-                                        "ParentCtl3D", "ParentFont", "ParentShowHint", "PasswordChar",
-                                        "PopupMenu",   "ReadOnly",   "ShowHint",       "TabOrder",
-                                        "TabStop",     "Text",       "Visible"}));
-    EXPECT_EQ(
-        OwnPublished(t, tkMethods),
-        (std::vector<std::string>{"OnChange", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver",
-                                  "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
-                                  "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDrag"}));
+    EXPECT_EQ(OwnPublished(t, tkProperties), publishedlists::NamesOf(publishedlists::EditRows(), false));
+    EXPECT_EQ(OwnPublished(t, tkMethods), publishedlists::NamesOf(publishedlists::EditRows(), true));
     ExpectProperties(t, {
                             {"AutoSelect", "Boolean", 1},
                             {"AutoSize", "Boolean", 1},
@@ -122,16 +112,9 @@ TEST(StdCtrlsPublished, EditPublishesTheUsualSetWithThePlatformsDefaults) {
 
 TEST(StdCtrlsPublished, ComboListAndCheckBoxPublishTheirSets) {
     EXPECT_EQ(OwnPublished(TComboBox::StaticClassInfo(), tkProperties),
-              (std::vector<std::string>{
-                  "Style",     "Color",       "Ctl3D",       "DragMode",   "DragCursor",     "DropDownCount",
-                  "Enabled",   "Font",        "ImeMode",     "ImeName",    "ItemHeight",     "Items",
-                  "MaxLength", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",
-                  "ShowHint",  "Sorted",      "TabOrder",    "TabStop",    "Text",           "Visible"}));
-    EXPECT_EQ(
-        OwnPublished(TComboBox::StaticClassInfo(), tkMethods),
-        (std::vector<std::string>{"OnChange", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver",
-                                  "OnDrawItem", "OnDropDown", "OnEndDrag", "OnEnter", "OnExit", "OnKeyDown",
-                                  "OnKeyPress", "OnKeyUp", "OnMeasureItem", "OnStartDrag"}));
+              publishedlists::NamesOf(publishedlists::ComboBoxRows(), false));
+    EXPECT_EQ(OwnPublished(TComboBox::StaticClassInfo(), tkMethods),
+              publishedlists::NamesOf(publishedlists::ComboBoxRows(), true));
     ExpectProperties(TComboBox::StaticClassInfo(), {{"Style", "TComboBoxStyle", csDropDown},
                                                     {"DropDownCount", "Integer", 8},
                                                     {"ItemHeight", "Integer", NoDefault},
@@ -141,13 +124,7 @@ TEST(StdCtrlsPublished, ComboListAndCheckBoxPublishTheirSets) {
                                                     {"OnDrawItem", "TDrawItemEvent", NoDefault}});
 
     EXPECT_EQ(OwnPublished(TListBox::StaticClassInfo(), tkProperties),
-              (std::vector<std::string>{"Align",          "BorderStyle", "Color",      "Columns",
-                                        "Ctl3D",          "DragCursor",  "DragMode",   "Enabled",
-                                        "ExtendedSelect", "Font",        "ImeMode",    "ImeName",
-                                        "IntegralHeight", "ItemHeight",  "Items",      "MultiSelect",
-                                        "ParentColor",    "ParentCtl3D", "ParentFont", "ParentShowHint",
-                                        "PopupMenu",      "ShowHint",    "Sorted",     "Style",
-                                        "TabOrder",       "TabStop",     "TabWidth",   "Visible"}));
+              publishedlists::NamesOf(publishedlists::ListBoxRows(), false));
     EXPECT_EQ(GetPropInfo(TListBox::StaticClassInfo(), "ItemIndex"), nullptr);
     ExpectProperties(TListBox::StaticClassInfo(), {{"Align", "TAlign", alNone},
                                                    {"BorderStyle", "TBorderStyle", bsSingle},

@@ -1,6 +1,7 @@
 // Forms: top-level windows, their layout from form resources, and the modal loop.
 #include <vcl/Filer.h>
 #include <vcl/Forms.h>
+#include <vcl/Input.h>
 #include <vcl/StdCtrls.h>
 #include <vcl/WidgetSet.h>
 

@@ -1,4 +1,5 @@
 // The list-type standard controls: the item storage they share, the combo box and the list box.
+#include <vcl/Input.h>
 #include <vcl/StdCtrls.h>
 #include <vcl/WidgetSet.h>
 
@@ -309,8 +310,10 @@ void TCustomComboBox::UserSelect(int index) {
     FEditor.Assign(shown);
     StoreText(shown);
     SelectionChanged();
+    // OnClick may free the combo box; then there is no change to report.
+    const input::detail::TFreeWatch watch(*this);
     Click();
-    Change();
+    if (!watch.Gone()) Change();
 }
 
 TCaption TCustomComboBox::AdjustText(const TCaption& value) const {

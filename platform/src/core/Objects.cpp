@@ -6,6 +6,14 @@
 
 namespace vcl {
 
+namespace {
+// A source file's name without its folders, for messages.
+std::string_view UnitFileName(std::string_view file) {
+    const auto slash = file.find_last_of("/\\");
+    return slash == std::string_view::npos ? file : file.substr(slash + 1);
+}
+} // namespace
+
 // ---------------------------------------------------------------------------------------------------
 // Class records
 
@@ -28,6 +36,28 @@ TMetaClass::TMetaClass(TTypeInfo& typeInfo, std::string_view name, TClass parent
         FPublished.push_back(p);
     };
 
+    // An ancestor's declaration published by this class, with the given overrides of its default and
+    // stored rule.
+    auto publish = [&](const TMemberDecl& at, const TPropInfo& with, bool hasDefault, bool hasStored) {
+        PPropInfo base = parent ? parent->FindDeclared(with.Name.View()) : nullptr;
+        if (base == nullptr)
+            throw EPropertyError(std::string(UnitFileName(at.File)) + "(" + std::to_string(at.Line) +
+                                 "): Class " + FName.Str() + " publishes " + with.Name.Str() +
+                                 (at.Like ? " as " + at.Like->FName.Str() + " does" : std::string()) +
+                                 ", which no ancestor of " + FName.Str() + " declares");
+        TPropInfo& p = FOwnProps.emplace_back(*base);
+        p.Published = true;
+        p.Declarer = this;
+        if (hasDefault) p.Default = with.Default;
+        if (hasStored) {
+            p.Stored = with.Stored;
+            p.StoredThunk = with.StoredThunk;
+            std::memcpy(p.StoredCode, with.StoredCode, sizeof p.StoredCode);
+        }
+        FDeclared.push_back(&p);
+        place(&p);
+    };
+
     for (auto& m : members) {
         switch (m.Kind) {
         case TMemberDecl::kProperty: {
@@ -37,24 +67,14 @@ TMetaClass::TMetaClass(TTypeInfo& typeInfo, std::string_view name, TClass parent
             if (p.Published) place(&p);
             break;
         }
-        case TMemberDecl::kPublish: {
-            PPropInfo base = parent ? parent->FindDeclared(m.Prop.Name.View()) : nullptr;
-            if (base == nullptr)
-                throw EPropertyError("Class " + FName.Str() + " publishes " + m.Prop.Name.Str() +
-                                     ", which no ancestor declares");
-            TPropInfo& p = FOwnProps.emplace_back(*base);
-            p.Published = true;
-            p.Declarer = this;
-            if (m.HasDefault) p.Default = m.Prop.Default;
-            if (m.HasStored) {
-                p.Stored = m.Prop.Stored;
-                p.StoredThunk = m.Prop.StoredThunk;
-                std::memcpy(p.StoredCode, m.Prop.StoredCode, sizeof p.StoredCode);
-            }
-            FDeclared.push_back(&p);
-            place(&p);
+        case TMemberDecl::kPublish:
+            publish(m, m.Prop, m.HasDefault, m.HasStored);
             break;
-        }
+        case TMemberDecl::kPublishLike:
+            // Replays the other class's own Publish entries, in the order it declared them.
+            for (PPropInfo like : m.Like->FDeclared)
+                if (like->Published) publish(m, *like, true, true);
+            break;
         case TMemberDecl::kField:
             FFields.push_back(std::move(m.FieldRecord));
             break;

@@ -42,6 +42,19 @@ void Reach(TControl& control, std::string_view action) {
     if (auto* w = dynamic_cast<TWinControl*>(&control)) TAccess::ChangeFocus(*w);
 }
 
+TFreeWatch::TFreeWatch(TComponent& watched) : TComponent(nullptr), FWatched(&watched) {
+    watched.FreeNotification(this);
+}
+
+TFreeWatch::~TFreeWatch() {
+    if (FWatched != nullptr) FWatched->RemoveFreeNotification(this);
+}
+
+void TFreeWatch::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FWatched) FWatched = nullptr;
+}
+
 char CharOfKey(Word key, TShiftState shift) {
     if (shift.Contains(ssCtrl) || shift.Contains(ssAlt)) return '\0';
     if (key >= 'A' && key <= 'Z') return static_cast<char>(shift.Contains(ssShift) ? key : key - 'A' + 'a');
@@ -89,14 +102,16 @@ std::size_t CharAt(std::string_view s, std::size_t i) {
 }
 
 // Delivers each character as the keyboard would: single bytes through OnKeyPress, the others whole.
+// Typing stops at the character whose handler frees the control.
 template <class C>
 void DeliverCharacters(C& control, std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
+    const detail::TFreeWatch watch(control);
+    for (std::size_t i = 0; i < text.size() && !watch.Gone();) {
         const std::size_t n = CharAt(text, i);
         if (n == 1 && static_cast<unsigned char>(text[i]) < 0x80) {
             char c = text[i];
             TAccess::KeyPress(control, c);
-            if (c != '\0') TAccess::CharAction(control, c);
+            if (c != '\0' && !watch.Gone()) TAccess::CharAction(control, c);
         } else {
             TAccess::TypeCharacters(control, text.substr(i, n));
         }
@@ -160,14 +175,15 @@ void SelectItem(TCustomComboBox& combo, int index) {
         return;
     }
     combo.SetDroppedDown(true);
-    // The list closes as the click ends, whatever the handlers do.
+    // The list closes as the click ends, whatever the handlers do; with the combo box when one frees it.
+    const detail::TFreeWatch watch(combo);
     try {
         TAccess::ComboSelect(combo, index);
     } catch (...) {
-        combo.SetDroppedDown(false);
+        if (!watch.Gone()) combo.SetDroppedDown(false);
         throw;
     }
-    combo.SetDroppedDown(false);
+    if (!watch.Gone()) combo.SetDroppedDown(false);
 }
 
 void SelectItem(TCustomListBox& list, int index) {
@@ -192,18 +208,25 @@ void Click(TControl& control) {
 
 void PressKey(TWinControl& control, Word key, TShiftState shift) {
     detail::Reach(control, "press a key in");
+    // Each step's handlers may free the control; the key's later steps then do not happen.
+    const detail::TFreeWatch watch(control);
     Word k = key;
     TAccess::KeyDown(control, k, shift);
+    if (watch.Gone()) return;
     if (k != 0 && detail::IsDialogKey(k) && !control.WantsKey(k, shift)) {
         auto* top = static_cast<TWinControl*>(control.GetTopParent());
         if (TAccess::DialogKey(*top, k, shift)) k = 0;
+        if (watch.Gone()) return;
     }
     if (k != 0) {
         TAccess::KeyAction(control, k, shift);
+        if (watch.Gone()) return;
         char c = detail::CharOfKey(k, shift);
         if (c != '\0') {
             TAccess::KeyPress(control, c);
+            if (watch.Gone()) return;
             if (c != '\0') TAccess::CharAction(control, c);
+            if (watch.Gone()) return;
         }
     }
     Word up = key;
