@@ -17,6 +17,12 @@ std::string ModuleSource() {
 // Any object of this module will do to find the module that holds it.
 const char ModuleAnchor = 0;
 
+// The order in which Register hands the editors to the designer: the combo box, list box and check box
+// first, as the package has always registered them. The same seven classes as the palette's list.
+using TEditorOrder = TControlClassList<TVemlaComboBox, TVemlaListBox, TVemlaCheckBox, TVemlaEdit,
+                                       TVemlaSpinEdit, TVemlaRadioGroup, TVemlaCheckListBox>;
+static_assert(TVemlaControls::SameClassesAs<TEditorOrder>, "one editor registration for each bound control");
+
 } // namespace
 
 vcl::HMODULE PackageModule() {
@@ -48,11 +54,11 @@ extern "C" void Register() {
     vcl::RegisterComponents(PalettePage, TVemlaControls::Classes());
     vcl::PTypeInfo string = vcl::TypeInfoOf<vcl::AnsiString>();
     vcl::PTypeInfo strings = vcl::TStrings::StaticClassInfo();
-    TVemlaControls::ForEach([&]<class T>() {
+    TEditorOrder::ForEach([&]<class T>() {
         vcl::RegisterPropertyEditor(string, T::StaticClass(), "PropertyName",
                                     TPropertyNameProperty::StaticClass());
     });
-    TVemlaControls::ForEach([&]<class T>() {
+    TEditorOrder::ForEach([&]<class T>() {
         if constexpr (HasItems<T>)
             vcl::RegisterPropertyEditor(strings, T::StaticClass(), "Items",
                                         TVemlaControlItemsProperty::StaticClass());
