@@ -162,7 +162,14 @@ TComponent* ReadComponentResFile(const std::string& path, TComponent* root, cons
     if (named.FileName.empty()) named.FileName = path;
     TReader reader(named);
     const TFormSource form{data, named.FileName, sofUnknown};
-    return reader.ReadRootComponents(std::span<const TFormSource>(&form, 1), root);
+    try {
+        return reader.ReadRootComponents(std::span<const TFormSource>(&form, 1), root);
+    } catch (const EReadError& e) {
+        // A fault of the stream itself (a cut file, a bad header) comes from the value layer, which
+        // knows offsets but no file; the reader's own problems already name it.
+        if (e.Message().find(named.FileName) != std::string::npos) throw;
+        throw EReadError(named.FileName + ": " + e.Message());
+    }
 }
 
 void WriteComponentResFile(const std::string& path, TComponent* root) {
