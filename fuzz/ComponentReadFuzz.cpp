@@ -43,12 +43,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vcl::Application->SetExceptionPresenter([](const vcl::Exception&) {});
     WidgetSet().ClearLog();
 
+    // The last byte picks the way of reading: as the demo does (the root's class from the file, every
+    // problem an error), or as a designer opens a form of classes it does not know (into a form of its
+    // own, stepping over what it cannot read), which lets the real forms of the corpus get far.
+    const bool designer = size > 0 && (data[size - 1] & 1) != 0;
     std::unique_ptr<vcl::TComponent, TFree> root;
     try {
         vcl::TReadOptions options;
         options.FileName = "fuzz.dfm";
+        if (designer) {
+            options.OnError = [](const vcl::TReadProblem&) { return true; };
+            root.reset(new vcl::TForm(nullptr));
+        }
         vcl::TReader reader(options);
-        root.reset(reader.ReadRootComponent(input, nullptr));
+        vcl::TComponent* read = reader.ReadRootComponent(input, root.get());
+        if (!designer) root.reset(read);
     } catch (const vcl::Exception&) {
         return 0;
     }

@@ -41,7 +41,8 @@ while IFS= read -r -d '' f; do
       --rcdata "FORM=$work/form.bin" >/dev/null 2>&1 || true
   fi
 done < <(find "$corpus" -type f ! -name "*.tsv" ! -name "*.md" -print0)
-cp examples/tour.form "$work/component-seeds/tour.form"
+# and the forms of this project, whose classes are all registered
+cp examples/tour.form design/*.form tests/platform/forms/*.form "$work/component-seeds/"
 # the package's own resources: pictures, icons, the version block and the package record
 if [ -f "$build/package/VemlaControls.res" ]; then cp "$build/package/VemlaControls.res" "$work/res-seeds/"; fi
 
