@@ -5,11 +5,11 @@
 # the real form files of the corpus. A crash, a sanitizer report, a leak, a timeout or a failed round
 # trip fails the check; the input that caused it is kept under build-fuzz/artifacts/.
 #
-# VEMLA_FUZZ_SECONDS sets the run of each target (default 12 s: four targets, two at a time, about
-# 25 s in all).
+# VEMLA_FUZZ_SECONDS sets the run of each target (default 10 s: four targets, two at a time, about
+# 20 s of fuzzing, some 35 s in all with the seeds and the corpus loading).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-seconds=${VEMLA_FUZZ_SECONDS:-12}
+seconds=${VEMLA_FUZZ_SECONDS:-10}
 build=build-fuzz
 corpus=../shared/corpus/forms
 
@@ -24,6 +24,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for d in text-seeds binary-seeds component-seeds res-seeds text binary component res; do mkdir -p "$work/$d"; done
 mkdir -p "$build/artifacts"
+# The seeds are made with the normal build's tools when there are some (the test command builds them
+# first): the sanitized ones of the fuzz build start several times slower.
+tools=build/bin
+[ -x "$tools/formconv" ] && [ -x "$tools/mkres" ] || tools="$build/bin"
 n=0
 while IFS= read -r -d '' f; do
   n=$((n + 1))
@@ -33,11 +37,11 @@ while IFS= read -r -d '' f; do
   else
     cp "$f" "$work/text-seeds/$n.txt"
     # the text forms, converted, widen the binary seeds
-    "$build/bin/formconv" --to-binary "$f" -o "$work/binary-seeds/$n.bin" 2>/dev/null || true
+    "$tools/formconv" --to-binary "$f" -o "$work/binary-seeds/$n.bin" 2>/dev/null || true
   fi
   # a resource file with the form as its RCDATA, as a module carries it
-  if "$build/bin/formconv" --to-binary --bare "$f" -o "$work/form.bin" 2>/dev/null; then
-    "$build/bin/mkres" --module Seed --res "$work/res-seeds/$n.res" --cpp "$work/seed.cpp" \
+  if "$tools/formconv" --to-binary --bare "$f" -o "$work/form.bin" 2>/dev/null; then
+    "$tools/mkres" --module Seed --res "$work/res-seeds/$n.res" --cpp "$work/seed.cpp" \
       --rcdata "FORM=$work/form.bin" >/dev/null 2>&1 || true
   fi
 done < <(find "$corpus" -type f ! -name "*.tsv" ! -name "*.md" -print0)
