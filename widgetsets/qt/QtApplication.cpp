@@ -29,8 +29,8 @@ void UsePrivateRuntimeDir() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if ((runtime != nullptr && *runtime != '\0') || !PrivateRuntimeDir().empty()) return;
     std::error_code ec;
-    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = "/tmp";
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) return; // Qt's own fallback and its warning, then
     std::string pattern = (base / "vemla-runtime-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return; // Qt's own fallback and its warning, then
     PrivateRuntimeDir() = pattern;
