@@ -7,10 +7,15 @@
 // reported with the reader's message (file, line, what was expected) and the program ends with status 2.
 // --list prints the components and their bindings instead of showing the form. --screenshot renders
 // the window to a PNG after MS milliseconds (1000 by default) and ends; without a display the window
-// lives on Qt's offscreen screen, so this works headless.
+// lives on Qt's offscreen screen, so this works headless. Without a display and without --screenshot
+// nobody could see the window, so the program renders it to demo-<form>.png in the build folder (the
+// working folder when the program runs elsewhere), says where, and ends.
 #include <QPixmap>
 #include <QWidget>
 
+#include <cctype>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,12 +35,27 @@ namespace {
 
 constexpr const char* Usage = "usage: vemla-demo [FORM] [--list] [--screenshot FILE [--after MS]]\n";
 
+// The longest wait before a picture: a day. Beyond it a number is a typing error, and the clock's
+// arithmetic stays far from overflowing.
+constexpr std::int64_t MaxAfterMs = 24 * 60 * 60 * 1000;
+
 struct TOptions {
     std::string Form;
     bool List = false;
     std::string Screenshot;
-    long After = 1000;
+    std::int64_t After = 1000;
 };
+
+// A whole number from min to max, digits only; false for anything else (signs, blanks, overflow).
+bool ParseNumber(std::string_view text, std::int64_t min, std::int64_t max, std::int64_t& value) {
+    std::int64_t v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || text.front() == '-' || r.ec != std::errc() || r.ptr != text.data() + text.size())
+        return false;
+    if (v < min || v > max) return false;
+    value = v;
+    return true;
+}
 
 // The tour: beside the sources when the program runs from its build tree, else below the working
 // directory.
@@ -50,13 +70,16 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
         const std::string a = argv[i];
         if (a == "--list") {
             o.List = true;
-        } else if (a == "--screenshot" && i + 1 < argc) {
+        } else if ((a == "--screenshot" || a == "--after") && i + 1 >= argc) {
+            std::cerr << "vemla-demo: " << a << (a == "--after" ? " needs a number" : " needs a file") << "\n"
+                      << Usage;
+            return false;
+        } else if (a == "--screenshot") {
             o.Screenshot = argv[++i];
-        } else if (a == "--after" && i + 1 < argc) {
-            char* end = nullptr;
-            o.After = std::strtol(argv[++i], &end, 10);
-            if (end == nullptr || *end != '\0' || o.After < 0) {
-                std::cerr << "vemla-demo: --after takes a number of milliseconds, not '" << argv[i] << "'\n";
+        } else if (a == "--after") {
+            if (!ParseNumber(argv[++i], 0, MaxAfterMs, o.After)) {
+                std::cerr << "vemla-demo: --after takes a number of milliseconds from 0 to " << MaxAfterMs
+                          << ", not '" << argv[i] << "'\n";
                 return false;
             }
         } else if (a == "--help" || a == "-h") {
@@ -74,6 +97,19 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
     }
     if (o.Form.empty()) o.Form = DefaultForm();
     return true;
+}
+
+// Where the picture goes when there is no display: demo-<form's name>.png in the build folder, or in the
+// working folder when the program runs away from its build tree. The name keeps only plain characters
+// of the form's, so it always names a file in that folder.
+std::string NoDisplayPicture(const std::string& form) {
+    std::string name;
+    for (char c : std::filesystem::path(form).stem().string())
+        name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+    const std::filesystem::path file = "demo-" + (name.empty() ? std::string("form") : name) + ".png";
+    std::error_code ec;
+    const std::filesystem::path built(VEMLA_BUILD_DIR);
+    return (std::filesystem::is_directory(built, ec) ? built / file : file).string();
 }
 
 // Frees a component as its owner would: BeforeDestruction (OnDestroy) first.
@@ -146,7 +182,7 @@ bool SaveScreenshot(vcl::TCustomForm& form, const std::string& path) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     // The package's controls and the tour's form class must be registered before a form names them.
     (void)vemla::TVemlaEdit::StaticClass();
     (void)vemla::demo::TTourForm::StaticClass();
@@ -172,6 +208,11 @@ int main(int argc, char** argv) {
         vcl::TQtApplication qt(argc, argv);
         vcl::Application->SetTitle(form->GetCaption().empty() ? "vemla-demo" : form->GetCaption());
         TFormWatcher watcher(*form);
+        if (options.Screenshot.empty() && vcl::QtIsHeadless()) {
+            options.Screenshot = NoDisplayPicture(options.Form);
+            std::cout << "vemla-demo: no display, so the window is rendered to " << options.Screenshot
+                      << " instead of shown\n";
+        }
         if (!options.Screenshot.empty())
             vcl::Application->PostMessageAfter(options.After, [&] {
                 if (!SaveScreenshot(*form, options.Screenshot)) status = 3;
@@ -187,4 +228,15 @@ int main(int argc, char** argv) {
         form.reset();
     }
     return status;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const vcl::Exception& e) {
+        std::cerr << "vemla-demo: " << e.Message() << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "vemla-demo: " << e.what() << "\n";
+    }
+    return 2;
 }

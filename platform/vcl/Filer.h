@@ -158,7 +158,7 @@ public:
     Integer ReadInteger();
     Int64 ReadInt64();
     bool ReadBoolean();
-    AnsiString ReadString(); // any string kind; wide strings as UTF-8
+    AnsiString ReadString(); // any string kind as UTF-8 (bytes that are no UTF-8 as Latin-1)
     WideString ReadWideString();
     AnsiString ReadIdent();
     Extended ReadFloat();

@@ -5,6 +5,7 @@
 // well-known values (Color = clWindow), so the type record lists them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <vcl/Classes.h>
@@ -20,13 +21,29 @@ struct TPoint {
     constexpr bool operator==(const TPoint&) const = default;
 };
 
+// Positions and sizes of controls stay within -MaxCoordinate..MaxCoordinate (2^24 - 1, also the
+// largest widget a toolkit like Qt makes). A form file may hold any 32-bit number there, and the sums
+// that layout makes of two of them (Left + Width, a parent's offset) would overflow; clamped at the
+// control's setters, every such sum fits.
+inline constexpr Integer MaxCoordinate = (1 << 24) - 1;
+constexpr Integer ClampCoordinate(Int64 value) {
+    return value < -MaxCoordinate  ? -MaxCoordinate
+           : value > MaxCoordinate ? MaxCoordinate
+                                   : static_cast<Integer>(value);
+}
+// value as an Integer, the nearest one when it is beyond the 32-bit range.
+constexpr Integer SaturateInteger(Int64 value) {
+    return value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : static_cast<Integer>(value);
+}
+
+// Width and Height saturate rather than overflow for a rectangle of extreme corners.
 struct TRect {
     Integer Left = 0;
     Integer Top = 0;
     Integer Right = 0;
     Integer Bottom = 0;
-    constexpr Integer Width() const { return Right - Left; }
-    constexpr Integer Height() const { return Bottom - Top; }
+    constexpr Integer Width() const { return SaturateInteger(static_cast<Int64>(Right) - Left); }
+    constexpr Integer Height() const { return SaturateInteger(static_cast<Int64>(Bottom) - Top); }
     constexpr bool operator==(const TRect&) const = default;
 };
 
@@ -36,8 +53,10 @@ constexpr TPoint Point(Integer x, Integer y) {
 constexpr TRect Rect(Integer left, Integer top, Integer right, Integer bottom) {
     return {left, top, right, bottom};
 }
+// The rectangle at left, top of the given size; a corner beyond the 32-bit range saturates.
 constexpr TRect Bounds(Integer left, Integer top, Integer width, Integer height) {
-    return {left, top, left + width, top + height};
+    return {left, top, SaturateInteger(static_cast<Int64>(left) + width),
+            SaturateInteger(static_cast<Int64>(top) + height)};
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -151,6 +170,9 @@ PTypeInfo TypeInfoFontName();
 // Screen resolution used to convert between a font's Size (points) and Height (pixels; negative means
 // the character height without internal leading, the usual form).
 inline constexpr Integer PixelsPerInch = 96;
+// A font's Height stays within -MaxFontHeight..MaxFontHeight pixels (Size within about 3/4 of it), so
+// that no conversion overflows; a form file's larger numbers are clamped when they are set.
+inline constexpr Integer MaxFontHeight = 32767;
 
 // A font description. Every change fires OnChange once (a control listens to learn that its font is no
 // longer its parent's); Assign copies all attributes and fires it once.
@@ -167,12 +189,14 @@ public:
     TColor GetColor() const { return FColor; }
     void SetColor(TColor value);
     Integer GetHeight() const { return FHeight; }
+    // Clamped to -MaxFontHeight..MaxFontHeight.
     void SetHeight(Integer value);
     const AnsiString& GetName() const { return FName; }
     void SetName(const AnsiString& value);
     TFontPitch GetPitch() const { return FPitch; }
     void SetPitch(TFontPitch value);
-    // Points, derived from Height: -Height * 72 / PixelsPerInch (rounded); setting it sets Height.
+    // Points, derived from Height: -Height * 72 / PixelsPerInch (rounded); setting it sets Height
+    // (clamped as SetHeight clamps).
     Integer GetSize() const;
     void SetSize(Integer value);
     TFontStyles GetStyle() const { return FStyle; }

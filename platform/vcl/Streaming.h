@@ -327,4 +327,20 @@ RawByteString ObjectTextToResource(std::string_view text, const AnsiString& file
 // fault in the stream, and also for a name or identifier that the text format cannot spell.
 AnsiString ObjectBinaryToText(std::string_view binary, TTextLineBreakStyle lineBreaks = tlbsLF);
 
+// ---- form files on disk ----------------------------------------------------------------------------
+
+// The largest form file that ReadFormFile reads. Real forms, pictures included, stay below a few
+// megabytes; the cap turns a runaway input (a device, a file that keeps growing) into an error.
+inline constexpr std::size_t MaxFormFileSize = std::size_t{256} << 20;
+
+// The bytes of the form file at path. Only a regular file of at most MaxFormFileSize bytes is read: a
+// directory, a device, a pipe or a socket, a file that cannot be opened or read, and one beyond the cap
+// raise EReadError naming the path and what is wrong with it.
+RawByteString ReadFormFile(const std::string& path);
+// Replaces the file at path by data as one step: the bytes go to a new file beside it, which takes the
+// old one's place only when all of them are written, so a failed write (disk full, a size limit) leaves
+// the old file as it was and no stray file behind. A path that names a device or a pipe is written
+// directly. Raises EWriteError naming the path and the system's reason.
+void WriteFormFile(const std::string& path, std::string_view data);
+
 } // namespace vcl

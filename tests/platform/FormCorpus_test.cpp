@@ -97,15 +97,16 @@ private:
             break;
         case vaString:
         case vaLString:
-        case vaUTF8String:
             W.WriteString(R.ReadRawString());
             break;
+        case vaUTF8String:
         case vaWString: {
+            // characters: wide when one is above 255, else their ANSI (Latin-1) bytes
             const WideString s = R.ReadWideString();
             if (std::any_of(s.begin(), s.end(), [](char16_t u) { return u > 255; })) {
                 W.WriteWideString(s);
             } else {
-                W.WriteString(WideToAnsi(s));
+                W.WriteString(std::string(s.begin(), s.end()));
             }
             break;
         }

@@ -316,44 +316,62 @@ TEST(FormTextStrings, EveryByteSurvivesTheTextAndTheTextIsUtf8) {
         samples.push_back(s);
     }
     for (const auto& s : samples) {
-        for (bool utf8Kind : {false, true}) {
-            const RawByteString stream = FormWithBytes(s, utf8Kind);
-            const AnsiString text = ObjectBinaryToText(stream);
-            EXPECT_TRUE(IsValidUtf8(text)) << text;
-            const RawByteString back = ObjectTextToBinary(text);
-            EXPECT_EQ(PropertyValue(back).ReadRawString(), s) << text;
-            EXPECT_EQ(ObjectBinaryToText(back), text);
-            if (!utf8Kind) {
-                EXPECT_EQ(back, stream);
-            }
-        }
+        const RawByteString stream = FormWithBytes(s);
+        const AnsiString text = ObjectBinaryToText(stream);
+        EXPECT_TRUE(IsValidUtf8(text)) << text;
+        const RawByteString back = ObjectTextToBinary(text);
+        EXPECT_EQ(PropertyValue(back).ReadRawString(), s) << text;
+        EXPECT_EQ(ObjectBinaryToText(back), text);
+        EXPECT_EQ(back, stream);
     }
 }
 
-TEST(FormTextStrings, WideStringsStayWideExactlyWhenTheyNeedTo) {
+// The characters of s as ANSI (Latin-1) bytes; s holds nothing above 255.
+std::string Latin1(const WideString& s) {
+    return std::string(s.begin(), s.end());
+}
+
+TEST(FormTextStrings, StringsOfCharactersKeepTheirCharacters) {
+    // wide strings, and UTF-8 strings of the same characters (invalid UTF-8 bytes count as their
+    // Latin-1 characters): with a character above 255 the text reads back as the same wide string,
+    // without as the Latin-1 bytes of the same characters, never as the UTF-8 bytes
     std::mt19937 rng(7);
     const char16_t units[] = {u'a',   u'\'',  u'#',   u' ',   0x00E9, 0x0080, 0x00FF, 0x0100,
                               0x04D2, 0x20AC, 0xD83D, 0xDE00, 0xDC00, 0xFFFF, 0x0000, 0x000D};
+    struct TSample {
+        RawByteString Stream;
+        WideString Chars;
+        bool Wide; // stored as vaWString, else vaUTF8String
+    };
+    std::vector<TSample> samples;
     for (int n = 0; n < 400; ++n) {
         WideString s;
         const int len = static_cast<int>(rng() % 120);
         for (int i = 0; i < len; ++i) s += units[rng() % std::size(units)];
-        const RawByteString stream = FormWithWide(s);
+        samples.push_back({FormWithWide(s), s, true});
+    }
+    for (const std::string& utf8 :
+         std::vector<std::string>{"Caf\xC3\xA9", "\xE5\x8F\x8C\xE8\xB5\xA2 ok", "\xE9t\xC3\xA9",
+                                  std::string(70, 'x') + "\xC3\xBF", std::string("a\0b", 3)})
+        samples.push_back({FormWithBytes(utf8, true), AnsiToWide(utf8), false});
+    for (const auto& [stream, s, wideKind] : samples) {
         const AnsiString text = ObjectBinaryToText(stream);
-        EXPECT_TRUE(IsValidUtf8(text)) << text;
+        // ANSI text: nothing but ASCII, so no byte can be taken for another character
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<Byte>(c) < 0x80; }))
+            << text;
         const RawByteString back = ObjectTextToBinary(text);
         EXPECT_EQ(ObjectBinaryToText(back), text);
         TValueReader r = PropertyValue(back);
-        const bool wide = std::any_of(s.begin(), s.end(), [](char16_t u) { return u > 255; });
-        if (wide) {
+        if (std::any_of(s.begin(), s.end(), [](char16_t u) { return u > 255; })) {
             // unpaired surrogates included: every unit comes back
             EXPECT_EQ(r.NextValue(), vaWString) << text;
             EXPECT_EQ(r.ReadWideString(), s) << text;
-            EXPECT_EQ(back, stream);
+            if (wideKind) {
+                EXPECT_EQ(back, stream);
+            }
         } else {
-            // nothing above 255: the text reads back as the same characters in UTF-8 bytes
             EXPECT_NE(r.NextValue(), vaWString) << text;
-            EXPECT_EQ(r.ReadRawString(), WideToAnsi(s)) << text;
+            EXPECT_EQ(r.ReadRawString(), Latin1(s)) << text;
         }
     }
 }
@@ -386,11 +404,14 @@ TEST(FormTextStrings, SpellingOfCharacters) {
     } wides[] = {
         {u"\u0100", "#256"},
         {u"\u00E9\u0100'", "#233#256''''"},
-        {u"\u00E9", "'\xC3\xA9'"}, // nothing above 255: spelled as the UTF-8 bytes it reads back as
+        {u"Caf\u00E9", "'Caf'#233"}, // nothing above 255: the ANSI codes of the characters
         {u"a\U0001F600", "'a'#55357#56832"},
     };
     for (const auto& c : wides)
         EXPECT_EQ(ObjectBinaryToText(FormWithWide(c.Wide)), FormWith(c.Text)) << c.Text;
+    // a UTF-8 string is characters too
+    EXPECT_EQ(ObjectBinaryToText(FormWithBytes("Caf\xC3\xA9 \xE4\xB8\xAD", true)),
+              FormWith("'Caf'#233' '#20013"));
 }
 
 TEST(FormTextStrings, LongStringsWrapWithoutSplittingACharacter) {
@@ -598,9 +619,11 @@ TEST(FormBinaryErrors, DeepNestingIsAReadError) {
     }
 }
 
-TEST(FormBinaryText, InlineFramesOfInheritedFormsAreWrittenInline) {
-    // the platform marks such a frame with both flags; the text has the one word "inline"
-    EXPECT_EQ(ObjectBinaryToText(Bytes("'TPF0' F5 02 'TA' 01 'A' 00 00")), "inline A: TA\nend\n");
+TEST(FormBinaryText, InlineFramesOfInheritedFormsAreWrittenInherited) {
+    // the platform marks such a frame with both flags; the text has one word, and the frame is the
+    // ancestor's, so it must be found rather than created
+    EXPECT_EQ(ObjectBinaryToText(Bytes("'TPF0' F5 02 'TA' 01 'A' 00 00")), "inherited A: TA\nend\n");
+    EXPECT_EQ(ObjectBinaryToText(Bytes("'TPF0' F4 02 'TA' 01 'A' 00 00")), "inline A: TA\nend\n");
     // values that have no keyword of their own in text
     EXPECT_EQ(ObjectBinaryToText(Bytes("'TPF0' 02 'TA' 01 'A' 01 'P' 00 01 'Q' 0D 00 00")),
               "object A: TA\n  P = Null\n  Q = nil\nend\n");

@@ -652,6 +652,43 @@ TEST_F(ReaderTest, AComponentFailingInLoadedFailsTheReadAndEverythingGoes) {
     EXPECT_EQ(PendingFixupCount(), 0);
 }
 
+TEST_F(ReaderTest, StringsOfAnAnsiFormFileKeepTheirCharacters) {
+    // 'Caf'#233 is how an ANSI form file spells Café: a byte that is no UTF-8 is its Latin-1 character,
+    // for string properties and list items as for wide properties; UTF-8 stays as it is
+    auto form =
+        Read("object Form1: TStForm\n  object C: TStControl\n    Caption = 'Caf'#233\n"
+             "    WideText = 'Caf'#233\n    Items.Strings = (\n      'Caf'#233\n      'Caf\xC3\xA9')\n"
+             "  end\nend\n");
+    const TStControl* c = Control(form.get(), "C");
+    EXPECT_EQ(c->FCaption, "Caf\xC3\xA9");
+    EXPECT_EQ(c->FWideText, u"Caf\u00E9");
+    ASSERT_EQ(c->GetItems()->Count(), 2);
+    EXPECT_EQ(c->GetItems()->Strings(0), "Caf\xC3\xA9");
+    EXPECT_EQ(c->GetItems()->Strings(1), "Caf\xC3\xA9");
+
+    // a wide or UTF-8 string of a binary form, written as text and read from it, is the same text
+    for (const bool wide : {true, false}) {
+        TValueWriter w;
+        w.WriteSignature();
+        w.WriteObjectHeader({0, -1, "TStForm", "Form1"});
+        w.WriteListEnd();
+        w.WriteObjectHeader({0, -1, "TStControl", "C"});
+        w.WriteStr("Caption");
+        if (wide)
+            w.WriteWideString(u"Caf\u00E9 \u4E2D");
+        else
+            w.WriteUTF8String("Caf\xC3\xA9 \xC3\xBF");
+        w.WriteListEnd();
+        w.WriteListEnd();
+        w.WriteListEnd();
+        const AnsiString text = ObjectBinaryToText(w.GetData());
+        auto again = Read(text);
+        EXPECT_EQ(Control(again.get(), "C")->FCaption,
+                  wide ? "Caf\xC3\xA9 \xE4\xB8\xAD" : "Caf\xC3\xA9 \xC3\xBF")
+            << text;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Files and resources
 

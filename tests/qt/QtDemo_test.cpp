@@ -2,6 +2,7 @@
 // by itself, --list prints the bindings, and bad input ends the program with the reader's message.
 #include "QtFixture.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 #include "apps/demo/ComponentTree.h"
 #include "apps/demo/TourForm.h"
@@ -129,9 +131,12 @@ struct TRun {
     std::string Output;
 };
 
-TRun RunDemo(const std::string& arguments) {
+// environment: options of env(1) ("-u XDG_RUNTIME_DIR").
+TRun RunDemo(const std::string& arguments, const std::string& environment = {}) {
     TRun run;
-    const std::string command = "'" + std::string(VEMLA_DEMO_EXE) + "' " + arguments + " 2>&1";
+    // bounded: a demo that waits forever (on a device, without a display) fails rather than hangs
+    const std::string command =
+        "timeout 60 env " + environment + " '" + std::string(VEMLA_DEMO_EXE) + "' " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     std::array<char, 4096> buffer{};
@@ -154,6 +159,12 @@ TEST(QtDemoProgram, BadInputEndsWithTheReadersMessageAndAStatus) {
     std::ofstream(malformed.toStdString())
         << "object F: TTourForm\n  Left = 10\n  Caption = 'never closed\nend\n";
     std::ofstream(notAForm.toStdString()) << "object P: TPanel\nend\n";
+    // a binary form cut inside its stream
+    const QString cut = dir.filePath("cut.dfm");
+    std::ifstream tour(TourPath, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(tour)), std::istreambuf_iterator<char>());
+    std::ofstream(cut.toStdString(), std::ios::binary) << ObjectTextToBinary(text).substr(0, 59);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.form"));
 
     struct TCase {
         std::string Arguments;
@@ -164,6 +175,9 @@ TEST(QtDemoProgram, BadInputEndsWithTheReadersMessageAndAStatus) {
         {Quote(malformed), {"malformed.form:3:", "string is not closed"}},
         {Quote(notAForm), {"panel.form", "TPanel", "not a form"}},
         {Quote(malformed) + " --screenshot " + Quote(dir.filePath("never.png")), {"malformed.form:3:"}},
+        {Quote(cut), {"cut.dfm: ", "at offset 59"}},
+        {Quote(dir.filePath("folder.form")), {"folder.form: it is a directory"}},
+        {"/dev/zero", {"/dev/zero: it is not a regular file"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Arguments);
@@ -173,7 +187,34 @@ TEST(QtDemoProgram, BadInputEndsWithTheReadersMessageAndAStatus) {
     }
     // Nothing was shown, so nothing was rendered.
     EXPECT_FALSE(QFile::exists(dir.filePath("never.png")));
-    EXPECT_EQ(RunDemo("--bogus").Status, 1);
+    // Options: a wrong one, and numbers out of range, signed or not numbers at all.
+    for (const char* arguments :
+         {"--bogus", "--after 99999999999999999999 --list", "--after -1 --list", "--after 86400001 --list",
+          "--after 12ms --list", "--after ''", "--after"}) {
+        const TRun run = RunDemo(arguments);
+        EXPECT_EQ(run.Status, 1) << arguments << "\n" << run.Output;
+        EXPECT_EQ(run.Output.find("rendered"), std::string::npos) << arguments << "\n" << run.Output;
+    }
+    EXPECT_EQ(RunDemo("--after 86400000 --list").Status, 0);
+}
+
+TEST(QtDemoProgram, WithoutADisplayTheWindowIsRenderedToAFileInsteadOfShown) {
+    // Offscreen is no display a person can see: rather than run invisibly, the demo renders the
+    // window into the build folder, named after the form, says where, and ends.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString form = dir.filePath("no display.form");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(TourPath), form));
+    const QString png = QDir(VEMLA_BUILD_DIR).filePath("demo-no_display.png");
+    QFile::remove(png);
+    // Qt, started without a runtime folder, gets a private one instead of warning about it
+    const TRun run = RunDemo(Quote(form), "-u XDG_RUNTIME_DIR");
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(run.Output.find("XDG_RUNTIME_DIR"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("rendered to " + png.toStdString()), std::string::npos) << run.Output;
+    const QImage image(png);
+    EXPECT_EQ(image.size(), QSize(720, 556)) << run.Output;
+    QFile::remove(png);
 }
 
 TEST(QtDemoProgram, ListsTheTourAndRendersItsWindowToAPicture) {

@@ -7,6 +7,9 @@
 #include <vcl/Buttons.h>
 #include <vcl/StdCtrls.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace qttest {
 namespace {
 
@@ -215,6 +218,34 @@ TEST_F(QtFixture, PeersGoWithTheirControlsAndTheirWidgetsAfterThem) {
     form.reset();
     Pump();
     EXPECT_FALSE(window);
+}
+
+TEST_F(QtFixture, AFormAtTheEndsOfTheRangeGivesWidgetsWithinQtsRange) {
+    // positions, sizes and font heights at the ends of the 32-bit range; the sanitizer build fails on
+    // any overflow on the way to the widgets
+    TOwned<TComponent> root(
+        ReadComponentResFile(std::string(VEMLA_SOURCE_DIR) + "/tests/platform/forms/extreme-geometry.form"));
+    auto& form = dynamic_cast<TCustomForm&>(*root);
+    form.Show();
+    Advance(100);
+    QWidget* window = QtWidgetOf(form);
+    ASSERT_NE(window, nullptr);
+    // the window is cut to a size whose picture fits in memory, and it can be rendered
+    EXPECT_LE(window->width(), 4096);
+    EXPECT_LE(window->height(), 4096);
+    EXPECT_FALSE(window->grab(QRect(0, 0, 64, 64)).isNull());
+    for (int i = 0; i < form.ComponentCount(); ++i) {
+        auto* c = dynamic_cast<TControl*>(form.Components(i));
+        ASSERT_NE(c, nullptr);
+        QWidget* w = QtWidgetOf(*c);
+        ASSERT_NE(w, nullptr) << c->GetName();
+        const QRect g = w->geometry();
+        for (int v : {g.x(), g.y(), g.width(), g.height()})
+            EXPECT_LE(std::abs(v), QWIDGETSIZE_MAX) << c->GetName();
+        EXPECT_GE(g.width(), 0) << c->GetName();
+        EXPECT_GE(w->font().pixelSize(), 1) << c->GetName();
+        EXPECT_LE(w->font().pixelSize(), 4096) << c->GetName();
+    }
 }
 
 } // namespace

@@ -9,10 +9,12 @@
 #include <controls/VemlaEdit.h>
 
 #include "apps/demo/TourForm.h"
+#include "qt/QtWidgetSet.h"
 
 int main(int argc, char** argv) {
     // Also when a display is there: the tests must not open windows on a person's screen.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    vcl::UsePrivateRuntimeDir();
     ::testing::InitGoogleTest(&argc, argv);
     // The package's classes and the tour's form class, registered before a form names them.
     (void)vemla::TVemlaEdit::StaticClass();

@@ -6,15 +6,15 @@
 // The input's format is recognised from its first bytes. Without --to-text or --to-binary a text
 // form becomes binary and a binary form becomes text; asking for the format that the input already
 // has rewrites it in the canonical layout. Binary output carries the resource header of a binary form
-// file unless --bare asks for the plain TPF0 stream. Output goes to standard output without -o.
+// file unless --bare asks for the plain TPF0 stream. Output goes to standard output without -o; with
+// -o it replaces OUTPUT only once all of it is written, so a failure leaves the old file as it was.
 #include <vcl/Streaming.h>
 
+#include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,13 +32,14 @@ const char* const Usage = "usage: formconv [--to-text | --to-binary] [--bare] [-
                           "  -o OUTPUT     write to OUTPUT instead of standard output\n"
                           "  --check       only read each INPUT and report the first fault, if any\n";
 
+// The file's bytes, or nullopt after saying why not (a directory, a device, unreadable, too large).
 std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(s).str();
+    try {
+        return ReadFormFile(path);
+    } catch (const Exception& e) {
+        std::cerr << "formconv: " << e.Message() << "\n";
+        return std::nullopt;
+    }
 }
 
 bool IsBinary(std::string_view data) {
@@ -56,7 +57,6 @@ int Check(const std::vector<std::string>& inputs) {
     for (const auto& path : inputs) {
         const auto data = ReadFile(path);
         if (!data) {
-            std::cerr << path << ": cannot read the file\n";
             ++failed;
             continue;
         }
@@ -117,10 +117,7 @@ int main(int argc, char** argv) {
 
     const std::string& path = inputs.front();
     const auto data = ReadFile(path);
-    if (!data) {
-        std::cerr << path << ": cannot read the file\n";
-        return 1;
-    }
+    if (!data) return 1;
     std::string result;
     try {
         const bool toText = target == ToText || (target == Auto && IsBinary(*data));
@@ -142,11 +139,13 @@ int main(int argc, char** argv) {
         std::cout.flush();
         return std::cout ? 0 : 1;
     }
-    std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    out.write(result.data(), static_cast<std::streamsize>(result.size()));
-    out.close();
-    if (!out) {
-        std::cerr << output << ": cannot write the file\n";
+    // A size limit makes the system send SIGXFSZ, which would end the program before it can clean up;
+    // ignored, the write fails with EFBIG and the old file stays.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        WriteFormFile(output, result);
+    } catch (const Exception& e) {
+        std::cerr << "formconv: " << e.Message() << "\n";
         return 1;
     }
     return 0;

@@ -6,15 +6,43 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "QtPeer.h"
 #include "QtWidgetSet.h"
 
 namespace vcl {
 
+namespace {
+std::string& PrivateRuntimeDir() {
+    static std::string dir;
+    return dir;
+}
+} // namespace
+
+void UsePrivateRuntimeDir() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if ((runtime != nullptr && *runtime != '\0') || !PrivateRuntimeDir().empty()) return;
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) return; // Qt's own fallback and its warning, then
+    std::string pattern = (base / "vemla-runtime-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) return; // Qt's own fallback and its warning, then
+    PrivateRuntimeDir() = pattern;
+    setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(PrivateRuntimeDir(), ignored);
+    });
+}
+
 void UseOffscreenWithoutDisplay() {
+    UsePrivateRuntimeDir();
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform != nullptr && *platform != '\0') return;
     const char* display = std::getenv("DISPLAY");

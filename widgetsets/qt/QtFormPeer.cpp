@@ -13,6 +13,10 @@ namespace vcl::qtws {
 
 namespace {
 
+// The largest window a form gets, in pixels each way: as large as the largest screens, and a picture
+// of it (64 MB) still fits in memory.
+constexpr Int64 MaxWindowSize = 4096;
+
 class TQtFormWidget final : public QWidget {
 public:
     TQtFormWidget() : QWidget(nullptr, Qt::Window) {}
@@ -59,7 +63,9 @@ public:
     }
 
     void SetBounds(Integer left, Integer top, Integer width, Integer height) override {
-        const QRect r(left, top, width < 1 ? 1 : width, height < 1 ? 1 : height);
+        // A window larger than any screen is cut to MaxWindowSize: its picture (and the offscreen
+        // platform's backing store) would otherwise need more memory than there is.
+        const QRect r = WidgetGeometry(left, top, width, height, 1, MaxWindowSize);
         if (FWidget->geometry() != r) {
             // Until it is shown the position is the form's own; then, unless the form was placed in its
             // file, the window manager's.

@@ -8,6 +8,8 @@
 #include <QKeySequence>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace vcl::qtws {
 
 // ---------------------------------------------------------------------------------------------------
@@ -71,6 +73,10 @@ QColor ToQColor(TColor color) {
     }
 }
 
+// The largest glyphs a Qt font of the model is given, in pixels: taller than any screen, small enough
+// that Qt draws them without trouble.
+constexpr Int64 MaxFontPixels = 4096;
+
 QFont ToQFont(const TFont& font) {
     QFont f = QApplication::font();
     // Form files name the fonts of the machine they were made on; fontconfig finds the nearest one,
@@ -80,11 +86,11 @@ QFont ToQFont(const TFont& font) {
     if (font.GetPitch() == fpFixed) f.setFixedPitch(true);
     // A negative height is the character height without internal leading, which is Qt's pixel size;
     // a positive one includes the leading, about a fifth of it.
-    const Integer h = font.GetHeight();
-    if (h < 0)
-        f.setPixelSize(-h);
-    else if (h > 0)
-        f.setPixelSize(std::max<Integer>(1, h - h / 5));
+    // In 64 bits, clamped to what a screen can show: the model's heights are bounded, but not by Qt's
+    // idea of a sensible glyph.
+    const Int64 h = font.GetHeight();
+    const Int64 pixels = h < 0 ? -h : h - h / 5;
+    if (h != 0) f.setPixelSize(static_cast<int>(std::clamp<Int64>(pixels, 1, MaxFontPixels)));
     const TFontStyles style = font.GetStyle();
     f.setBold(style.Contains(fsBold));
     f.setItalic(style.Contains(fsItalic));
@@ -351,9 +357,19 @@ TParentPlace ParentPlaceOf(const TControl& control) {
             place.Widget = qt->ClientWidget();
             return place;
         }
-        place.Offset += QPoint(p->GetLeft(), p->GetTop());
+        const QRect at = WidgetGeometry(Int64{place.Offset.x()} + p->GetLeft(),
+                                        Int64{place.Offset.y()} + p->GetTop(), 0, 0);
+        place.Offset = at.topLeft();
     }
     return place;
+}
+
+QRect WidgetGeometry(Int64 left, Int64 top, Int64 width, Int64 height, Int64 minSize, Int64 maxSize) {
+    constexpr Int64 max = QWIDGETSIZE_MAX;
+    maxSize = std::clamp<Int64>(maxSize, minSize, max);
+    return QRect(static_cast<int>(std::clamp(left, -max, max)), static_cast<int>(std::clamp(top, -max, max)),
+                 static_cast<int>(std::clamp(width, minSize, maxSize)),
+                 static_cast<int>(std::clamp(height, minSize, maxSize)));
 }
 
 } // namespace vcl::qtws

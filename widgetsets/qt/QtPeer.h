@@ -101,6 +101,11 @@ struct TParentPlace {
     QPoint Offset;
 };
 TParentPlace ParentPlaceOf(const TControl& control);
+// The geometry of a widget at left, top (offset by a parent's place) of the given size, each clamped to
+// Qt's range (sizes from minSize to maxSize, at most QWIDGETSIZE_MAX), so that neither the sums nor
+// QRect's corners overflow whatever the model holds.
+QRect WidgetGeometry(Int64 left, Int64 top, Int64 width, Int64 height, Int64 minSize = 0,
+                     Int64 maxSize = QWIDGETSIZE_MAX);
 
 // A peer of the kind I on a widget of type W.
 //
@@ -134,8 +139,8 @@ public:
     TControl& Control() const { return *FLink->Control(); }
 
     void SetBounds(Integer left, Integer top, Integer width, Integer height) override {
-        FWidget->setGeometry(left + FOffset.x(), top + FOffset.y(), width < 0 ? 0 : width,
-                             height < 0 ? 0 : height);
+        FWidget->setGeometry(
+            WidgetGeometry(Int64{left} + FOffset.x(), Int64{top} + FOffset.y(), width, height));
     }
     void SetVisible(bool visible) override { FWidget->setVisible(visible); }
     void SetEnabled(bool enabled) override { FWidget->setEnabled(enabled); }

@@ -37,6 +37,11 @@ namespace vcl {
 // Sets QT_QPA_PLATFORM=offscreen when it is not set and there is no display. Call before the
 // QApplication is made (TQtApplication does).
 void UseOffscreenWithoutDisplay();
+// Gives the process a runtime folder of its own when XDG_RUNTIME_DIR is not set (else Qt warns on every
+// start and falls back to a shared temporary folder that another user may own): a new folder made by
+// mkdtemp (mode 0700) in the temporary folder, removed when the program ends. Call before the
+// QApplication is made (TQtApplication and UseOffscreenWithoutDisplay do).
+void UsePrivateRuntimeDir();
 // True when Qt runs without a screen a person can see (the offscreen or minimal platform).
 bool QtIsHeadless();
 

@@ -207,6 +207,12 @@ TControl* TControl::GetTopParent() const {
 }
 
 void TControl::SetBounds(Integer left, Integer top, Integer width, Integer height) {
+    // where positions and sizes enter (form files, code, the user): kept within the range in which
+    // layout's sums cannot overflow
+    left = ClampCoordinate(left);
+    top = ClampCoordinate(top);
+    width = ClampCoordinate(width);
+    height = ClampCoordinate(height);
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
     FLeft = left;
     FTop = top;
@@ -744,21 +750,23 @@ void TWinControl::AlignControls(TRect& rect) {
             const Integer w = std::max<Integer>(rect.Width(), 0);
             const Integer h = std::max<Integer>(rect.Height(), 0);
             switch (align) {
+            // many controls of the largest size add up beyond the coordinate range: clamped
             case alTop:
                 c->SetBounds(rect.Left, rect.Top, w, c->GetHeight());
-                rect.Top += c->GetHeight();
+                rect.Top = ClampCoordinate(Int64{rect.Top} + c->GetHeight());
                 break;
             case alBottom:
-                c->SetBounds(rect.Left, rect.Bottom - c->GetHeight(), w, c->GetHeight());
-                rect.Bottom -= c->GetHeight();
+                c->SetBounds(rect.Left, ClampCoordinate(Int64{rect.Bottom} - c->GetHeight()), w,
+                             c->GetHeight());
+                rect.Bottom = ClampCoordinate(Int64{rect.Bottom} - c->GetHeight());
                 break;
             case alLeft:
                 c->SetBounds(rect.Left, rect.Top, c->GetWidth(), h);
-                rect.Left += c->GetWidth();
+                rect.Left = ClampCoordinate(Int64{rect.Left} + c->GetWidth());
                 break;
             case alRight:
-                c->SetBounds(rect.Right - c->GetWidth(), rect.Top, c->GetWidth(), h);
-                rect.Right -= c->GetWidth();
+                c->SetBounds(ClampCoordinate(Int64{rect.Right} - c->GetWidth()), rect.Top, c->GetWidth(), h);
+                rect.Right = ClampCoordinate(Int64{rect.Right} - c->GetWidth());
                 break;
             case alClient:
                 c->SetBounds(rect.Left, rect.Top, w, h);

@@ -202,11 +202,11 @@ bool TCustomForm::IsAutoScrollStored() const {
 }
 
 void TCustomForm::SetClientWidth(Integer value) {
-    SetWidth(value + (GetWidth() - GetClientWidth()));
+    SetWidth(ClampCoordinate(Int64{value} + GetWidth() - GetClientWidth()));
 }
 
 void TCustomForm::SetClientHeight(Integer value) {
-    SetHeight(value + (GetHeight() - GetClientHeight()));
+    SetHeight(ClampCoordinate(Int64{value} + GetHeight() - GetClientHeight()));
 }
 
 TWinControl* TCustomForm::GetActiveControl() const {

@@ -1,5 +1,6 @@
 #include <vcl/Graphics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -192,6 +193,7 @@ void TFont::SetColor(TColor value) {
 }
 
 void TFont::SetHeight(Integer value) {
+    value = std::clamp(value, -MaxFontHeight, MaxFontHeight);
     if (value == FHeight) return;
     FHeight = value;
     Changed();
@@ -217,7 +219,11 @@ Integer TFont::GetSize() const {
 }
 
 void TFont::SetSize(Integer value) {
-    SetHeight(-static_cast<Integer>(std::lround(static_cast<double>(value) * PixelsPerInch / 72.0)));
+    // in double and clamped before the conversion: the pixels of a point size near the ends of the
+    // 32-bit range are beyond it
+    const double pixels = std::clamp(static_cast<double>(value) * PixelsPerInch / 72.0,
+                                     -static_cast<double>(MaxFontHeight), static_cast<double>(MaxFontHeight));
+    SetHeight(-static_cast<Integer>(std::lround(pixels)));
 }
 
 void TFont::SetStyle(TFontStyles value) {

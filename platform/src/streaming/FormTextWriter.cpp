@@ -1,10 +1,12 @@
 // The writer of the text form format: reads a TPF0 stream with TValueReader and spells it as text.
 //
 // The spelling is chosen so that reading the text back gives the same stream again (see
-// docs/form-files.md): floats are written with the shortest digits that read back exactly, strings of
-// bytes keep every byte (valid UTF-8 stays readable, any other byte above 127 becomes a #code), and a
-// wide string is written with #codes only when it holds a character above 255, which is exactly when
-// the reader makes a wide string of it again.
+// docs/form-files.md): floats are written with the shortest digits that read back exactly, and strings
+// of bytes keep every byte (valid UTF-8 stays readable, any other byte above 127 becomes a #code).
+// Strings of characters (wide and UTF-8 strings) keep their characters instead: a text form is ANSI,
+// where a quoted byte above 127 is that byte, so each of their characters beyond ASCII is a #code. With
+// one above 255 the text reads back as the same wide string; without, as the ANSI (Latin-1) bytes of
+// the same characters.
 #include <vcl/Streaming.h>
 
 #include <charconv>
@@ -92,10 +94,12 @@ private:
         if (!h.ObjectName.empty() && !formtext::IsDottedIdent(h.ObjectName))
             Unspellable(at, "the object name", h.ObjectName);
         Indent(level);
-        // an inline frame of an inherited form carries both flags; the text has one word for it
-        FOut += (h.Flags & ffInline) != 0      ? "inline "
-                : (h.Flags & ffInherited) != 0 ? "inherited "
-                                               : "object ";
+        // an inline frame of an inherited form carries both flags and the text has one word for it:
+        // "inherited", because the frame exists in the ancestor and the reader must find it there
+        // rather than create a new one
+        FOut += (h.Flags & ffInherited) != 0 ? "inherited "
+                : (h.Flags & ffInline) != 0  ? "inline "
+                                             : "object ";
         if (!h.ObjectName.empty()) {
             FOut += h.ObjectName;
             FOut += ": ";
@@ -179,8 +183,11 @@ private:
             return;
         case vaString:
         case vaLString:
-        case vaUTF8String:
             WriteBytes(FReader.ReadRawString(), level, listItem);
+            return;
+        case vaUTF8String:
+            // characters, not bytes: raw UTF-8 in the text would read back as ANSI bytes
+            WriteWide(AnsiToWide(FReader.ReadRawString()), level, listItem);
             return;
         case vaWString:
             WriteWide(FReader.ReadWideString(), level, listItem);
@@ -371,11 +378,10 @@ private:
         pieces.Close();
     }
 
+    // One #code per UTF-16 unit outside printable ASCII, unpaired surrogates included.
     void WriteWide(const WideString& s, int level, bool listItem) {
-        bool wide = false;
-        for (char16_t u : s) wide = wide || u > 255;
-        if (!wide) { // reads back as bytes, so it must be spelled as those bytes are
-            WriteBytes(WideToAnsi(s), level, listItem);
+        if (s.empty()) {
+            FOut += "''";
             return;
         }
         TPieces pieces(*this, s.size(), level, listItem);

@@ -9,6 +9,7 @@ using detail::IsFloatValue;
 using detail::IsIdentValue;
 using detail::IsIntegerValue;
 using detail::IsStringValue;
+using detail::TextOfBytes;
 
 // ---------------------------------------------------------------------------------------------------
 // TReader
@@ -97,7 +98,8 @@ bool TReader::ReadBoolean() {
 
 AnsiString TReader::ReadString() {
     if (!IsStringValue(NextValue())) FEngine->ValueProblem("is not a string");
-    return FEngine->Values().ReadString();
+    if (NextValue() == vaWString) return FEngine->Values().ReadString();
+    return TextOfBytes(FEngine->Values().ReadRawString());
 }
 
 WideString TReader::ReadWideString() {

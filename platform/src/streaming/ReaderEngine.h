@@ -35,6 +35,14 @@ inline bool IsIntegerValue(TValueType t) {
 inline bool IsStringValue(TValueType t) {
     return t == vaString || t == vaLString || t == vaUTF8String || t == vaWString;
 }
+// The bytes of a string value as the platform's text, UTF-8. A string of an ANSI form file ('Caf'#233)
+// holds bytes that are no UTF-8; each of them is taken as its Latin-1 character, as AnsiToWide takes it
+// for a wide property, so that the text shows the characters the file meant. UTF-8 stays as it is.
+inline AnsiString TextOfBytes(std::string_view bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return WideToAnsi(AnsiToWide(bytes));
+    return AnsiString(bytes);
+}
 inline bool IsFloatValue(TValueType t) {
     return IsIntegerValue(t) || t == vaExtended || t == vaSingle || t == vaDate || t == vaCurrency;
 }

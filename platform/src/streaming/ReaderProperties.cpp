@@ -124,7 +124,7 @@ void TReaderEngine::ReadPropValue(TPersistent* instance, PPropInfo p, std::strin
         if (v == vaWString)
             SetStrProp(instance, p, FValues->ReadString());
         else
-            SetStrProp(instance, p, FValues->ReadRawString());
+            SetStrProp(instance, p, TextOfBytes(FValues->ReadRawString()));
         return;
     case tkWString:
         if (!IsStringValue(v)) ValueProblem("is not a string");

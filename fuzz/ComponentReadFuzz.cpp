@@ -1,0 +1,87 @@
+// libFuzzer target: the component reader, as the demo and the designer use it. Any input (text or
+// binary, told apart by its first bytes) is read into live components with the platform's and the
+// package's classes registered, shown on the headless widgetset, run on the manual clock past every
+// refresh interval, written back to text and freed.
+//
+// A read may fail with the platform's exceptions; a shown form may report some to the application,
+// which goes on. What the writer makes of a form that was read must be text that reads back. Anything
+// else (another exception, a crash, a sanitizer report, a leak) is a finding.
+#include <headless/HeadlessWidgetSet.h>
+#include <vcl/Filer.h>
+#include <vcl/Forms.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "controls/VemlaEdit.h"
+
+namespace {
+
+struct TFree {
+    void operator()(vcl::TComponent* c) const { vcl::Free(c); }
+};
+
+vcl::headless::THeadlessWidgetSet& WidgetSet() {
+    static vcl::headless::THeadlessWidgetSet widgetSet;
+    return widgetSet;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The package's classes register when its module is there; naming one keeps the module linked.
+    (void)vemla::TVemlaEdit::StaticClass();
+    vcl::SetWidgetSet(&WidgetSet());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    vcl::Application->ResetForTests();
+    vcl::Application->SetExceptionPresenter([](const vcl::Exception&) {});
+    WidgetSet().ClearLog();
+
+    // The last byte picks the way of reading: as the demo does (the root's class from the file, every
+    // problem an error), or as a designer opens a form of classes it does not know (into a form of its
+    // own, stepping over what it cannot read), which lets the real forms of the corpus get far.
+    const bool designer = size > 0 && (data[size - 1] & 1) != 0;
+    std::unique_ptr<vcl::TComponent, TFree> root;
+    try {
+        vcl::TReadOptions options;
+        options.FileName = "fuzz.dfm";
+        if (designer) {
+            options.OnError = [](const vcl::TReadProblem&) { return true; };
+            root.reset(new vcl::TForm(nullptr));
+        }
+        vcl::TReader reader(options);
+        vcl::TComponent* read = reader.ReadRootComponent(input, root.get());
+        if (!designer) root.reset(read);
+    } catch (const vcl::Exception&) {
+        return 0;
+    }
+    try {
+        if (auto* form = dynamic_cast<vcl::TCustomForm*>(root.get())) form->Show();
+        // the refresh intervals are 110 and 550 ms: several ticks of each
+        vcl::Application->AdvanceTime(1200);
+    } catch (const vcl::Exception&) {
+        // what a form's code raises while it is shown is the program's to report, not a fault
+    }
+    vcl::AnsiString text;
+    try {
+        text = vcl::WriteComponentToText(root.get());
+    } catch (const vcl::EWriteError&) {
+        // a value that no form file can hold (an infinite float, a name the text cannot spell)
+        root.reset();
+        return 0;
+    }
+    try {
+        (void)vcl::ObjectTextToBinary(text, "written.dfm");
+    } catch (const vcl::EParserError&) {
+        __builtin_trap(); // the writer wrote text that the reader cannot read
+    }
+    root.reset();
+    vcl::Application->ResetForTests();
+    return 0;
+}
