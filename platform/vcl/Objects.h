@@ -197,7 +197,7 @@ V OrdTo(Int64 v) {
 // loader a symbol lookup of a long template name at every program start. It is only ever used
 // through TPropAccessor's virtual functions, so nothing needs its identity across libraries.
 template <class C, class V, class G, class S>
-class [[gnu::visibility("hidden")]] TTypedAccessor final : public TPropAccessor {
+class __attribute__((visibility("hidden"))) TTypedAccessor final : public TPropAccessor {
 public:
     TTypedAccessor(G get, S set) : FGet(get), FSet(set) {}
     bool HasGetter() const override { return !std::is_same_v<G, std::nullptr_t>; }
