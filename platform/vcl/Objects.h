@@ -21,6 +21,7 @@
 // ancestors' properties, in the order of the declaration.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -53,7 +54,8 @@ public:
 
     // Published properties, ancestors' first.
     const std::vector<PPropInfo>& Properties() const { return FPublished; }
-    // Those of the given kinds; made on first request and kept, so a lookup costs no allocation.
+    // Those of the given kinds; made on first request and kept, so a lookup costs no allocation. The
+    // list stays where it is for as long as the class record lives; any thread may ask.
     const std::vector<PPropInfo>& Properties(TTypeKinds filter) const;
     // Any declared property, published or not, of this class or an ancestor.
     PPropInfo FindDeclared(std::string_view name) const;
@@ -69,6 +71,7 @@ public:
                std::string_view unit, std::vector<TMemberDecl> members);
     TMetaClass(const TMetaClass&) = delete;
     TMetaClass& operator=(const TMetaClass&) = delete;
+    ~TMetaClass();
 
 private:
     ShortString FName;
@@ -81,7 +84,8 @@ private:
     std::vector<PPropInfo> FDeclared; // declared by this class (published or not)
     std::vector<TFieldInfo> FFields;
     std::vector<TMethodInfo> FMethods;
-    mutable std::vector<std::pair<Word, std::vector<PPropInfo>>> FFiltered;
+    struct TFilteredList;
+    mutable std::atomic<const TFilteredList*> FFiltered{nullptr}; // newest first; a node never moves
 };
 
 // One entry of a VCL_PUBLISHED list.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
 
 namespace vcl {
 
@@ -90,15 +92,44 @@ TObject* TMetaClass::CreateInstance(TComponent* owner) const {
     return FFactory(owner);
 }
 
+// The filtered lists of a class form a chain that only grows at its head. A reader walks it without a
+// lock (a node is complete before it is published and never changes after); the rare first request for
+// a filter takes the lock, looks again and prepends.
+struct TMetaClass::TFilteredList {
+    Word Bits;
+    std::vector<PPropInfo> List;
+    const TFilteredList* Next;
+};
+
+namespace {
+std::mutex& FilteredListLock() {
+    static std::mutex lock;
+    return lock;
+}
+} // namespace
+
+TMetaClass::~TMetaClass() {
+    for (const TFilteredList* n = FFiltered.load(std::memory_order_acquire); n != nullptr;) {
+        const TFilteredList* next = n->Next;
+        delete n;
+        n = next;
+    }
+}
+
 const std::vector<PPropInfo>& TMetaClass::Properties(TTypeKinds filter) const {
     const Word bits = filter.Bits();
-    for (const auto& [key, list] : FFiltered)
-        if (key == bits) return list;
-    std::vector<PPropInfo> list;
+    for (const TFilteredList* n = FFiltered.load(std::memory_order_acquire); n != nullptr; n = n->Next)
+        if (n->Bits == bits) return n->List;
+    std::lock_guard guard(FilteredListLock());
+    const TFilteredList* head = FFiltered.load(std::memory_order_acquire);
+    for (const TFilteredList* n = head; n != nullptr; n = n->Next)
+        if (n->Bits == bits) return n->List; // made by another thread meanwhile
+    auto made = std::make_unique<TFilteredList>(TFilteredList{bits, {}, head});
     for (PPropInfo p : FPublished)
-        if (filter.Contains(p->PropType->Kind)) list.push_back(p);
-    FFiltered.emplace_back(bits, std::move(list));
-    return FFiltered.back().second;
+        if (filter.Contains(p->PropType->Kind)) made->List.push_back(p);
+    const TFilteredList* node = made.release();
+    FFiltered.store(node, std::memory_order_release);
+    return node->List;
 }
 
 PPropInfo TMetaClass::FindDeclared(std::string_view name) const {
