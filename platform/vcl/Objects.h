@@ -535,17 +535,30 @@ TClass FindClass(std::string_view name);
 std::vector<TClass> RegisteredClasses();
 
 // Registers classes when the unit is loaded: VCL_REGISTER_CLASSES(TTimer, TPanel);
+// The registrations belong to the module that holds the unit: they go with the package's last
+// UnloadPackage (see Resources.h). A name that is taken already is reported to the loader rather than
+// raised, since this runs in a static initializer.
 #define VCL_REGISTER_CLASSES(...)                                                                            \
     namespace {                                                                                              \
-    [[maybe_unused]] const bool vclClassesRegistered_ = [] {                                                 \
-        ::vcl::detail::RegisterAtLoad({VCL_STATIC_CLASSES_(__VA_ARGS__)});                                   \
-        return true;                                                                                         \
-    }();                                                                                                     \
+    [[maybe_unused]] const ::vcl::detail::TClassesAtLoad vclClassesRegistered_{                              \
+        VCL_STATIC_CLASSES_(__VA_ARGS__)};                                                                   \
     }
 
 namespace detail {
-void RegisterAtLoad(std::initializer_list<TClass (*)()> classes);
-}
+// The classes that one unit registers when its module is loaded. It lies in that module, so a module
+// that the system keeps mapped after its last unload finds its classes again when it is loaded again.
+class TClassesAtLoad {
+public:
+    TClassesAtLoad(std::initializer_list<TClass (*)()> classes) noexcept;
+    ~TClassesAtLoad();
+    TClassesAtLoad(const TClassesAtLoad&) = delete;
+    TClassesAtLoad& operator=(const TClassesAtLoad&) = delete;
+    void Register() const; // raises what RegisterClass raises
+
+private:
+    std::vector<TClass (*)()> FClasses;
+};
+} // namespace detail
 
 #define VCL_SC_1(a) &a::StaticClass
 #define VCL_SC_2(a, ...) &a::StaticClass, VCL_SC_1(__VA_ARGS__)
