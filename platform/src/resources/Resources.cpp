@@ -431,7 +431,7 @@ HMODULE LoadPackage(const std::string& path) {
         try {
             UnloadPackage(module);
         } catch (const EPackageError&) {
-            // already reported by the dynamic linker's own words below, if at all
+            // The fault of the load is the one to report.
         }
         throw EPackageError("Cannot load package " + path + ": module " + name +
                             " failed to initialize: " + Joined(faults));
