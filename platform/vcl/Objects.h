@@ -29,6 +29,7 @@
 // error then names the file and line of the Publish, the class and the property.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -61,7 +62,8 @@ public:
 
     // Published properties, ancestors' first.
     const std::vector<PPropInfo>& Properties() const { return FPublished; }
-    // Those of the given kinds; made on first request and kept, so a lookup costs no allocation.
+    // Those of the given kinds; made on first request and kept, so a lookup costs no allocation. The
+    // list stays where it is for as long as the class record lives; any thread may ask.
     const std::vector<PPropInfo>& Properties(TTypeKinds filter) const;
     // Any declared property, published or not, of this class or an ancestor.
     PPropInfo FindDeclared(std::string_view name) const;
@@ -77,6 +79,7 @@ public:
                std::string_view unit, std::vector<TMemberDecl> members);
     TMetaClass(const TMetaClass&) = delete;
     TMetaClass& operator=(const TMetaClass&) = delete;
+    ~TMetaClass();
 
 private:
     ShortString FName;
@@ -89,7 +92,8 @@ private:
     std::vector<PPropInfo> FDeclared; // declared by this class (published or not)
     std::vector<TFieldInfo> FFields;
     std::vector<TMethodInfo> FMethods;
-    mutable std::vector<std::pair<Word, std::vector<PPropInfo>>> FFiltered;
+    struct TFilteredList;
+    mutable std::atomic<const TFilteredList*> FFiltered{nullptr}; // newest first; a node never moves
 };
 
 // One entry of a VCL_PUBLISHED list.
@@ -620,17 +624,30 @@ TClass FindClass(std::string_view name);
 std::vector<TClass> RegisteredClasses();
 
 // Registers classes when the unit is loaded: VCL_REGISTER_CLASSES(TTimer, TPanel);
+// The registrations belong to the module that holds the unit: they go with the package's last
+// UnloadPackage (see Resources.h). A name that is taken already is reported to the loader rather than
+// raised, since this runs in a static initializer.
 #define VCL_REGISTER_CLASSES(...)                                                                            \
     namespace {                                                                                              \
-    [[maybe_unused]] const bool vclClassesRegistered_ = [] {                                                 \
-        ::vcl::detail::RegisterAtLoad({VCL_STATIC_CLASSES_(__VA_ARGS__)});                                   \
-        return true;                                                                                         \
-    }();                                                                                                     \
+    [[maybe_unused]] const ::vcl::detail::TClassesAtLoad vclClassesRegistered_{                              \
+        VCL_STATIC_CLASSES_(__VA_ARGS__)};                                                                   \
     }
 
 namespace detail {
-void RegisterAtLoad(std::initializer_list<TClass (*)()> classes);
-}
+// The classes that one unit registers when its module is loaded. It lies in that module, so a module
+// that the system keeps mapped after its last unload finds its classes again when it is loaded again.
+class TClassesAtLoad {
+public:
+    TClassesAtLoad(std::initializer_list<TClass (*)()> classes) noexcept;
+    ~TClassesAtLoad();
+    TClassesAtLoad(const TClassesAtLoad&) = delete;
+    TClassesAtLoad& operator=(const TClassesAtLoad&) = delete;
+    void Register() const; // raises what RegisterClass raises
+
+private:
+    std::vector<TClass (*)()> FClasses;
+};
+} // namespace detail
 
 #define VCL_SC_1(a) &a::StaticClass
 #define VCL_SC_2(a, ...) &a::StaticClass, VCL_SC_1(__VA_ARGS__)

@@ -13,6 +13,7 @@
 // GUI thread; it is guarded by a lock only so that a module loaded by another thread cannot corrupt it.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ private:
     const void* FLinkMap = nullptr; // the dynamic linker's record of the shared object, when known
     std::vector<void*> FHandles;    // one per LoadPackage not yet undone by UnloadPackage
     bool FMadeByLoader = false;     // created by LoadPackage for a module that registered nothing
+    bool FHeldElsewhere = false;    // in the process before its first LoadPackage (linked by the program)
+    bool FDormant = false;          // unloaded, but the system kept the object mapped; revived by a load
+    AnsiString FInitFault;          // why its static initializers failed: a later load fails alike
     std::uint64_t FSerial = 0;      // order of registration, never reused
 };
 
@@ -78,11 +82,13 @@ HMODULE RegisterModuleResources(std::string_view moduleName, std::span<const Byt
 void UnregisterModule(HMODULE module) noexcept;
 
 // Registers a module's resources for as long as the object lives. The resource build places one of
-// these, at namespace scope, in each module that carries resources.
+// these, at namespace scope, in each module that carries resources. It runs in a static initializer, so
+// it raises nothing: malformed bytes register no module, and the fault is reported to the LoadPackage
+// that is opening the module (which then fails with it), or on standard error for a module that the
+// program links.
 class TModuleRegistration {
 public:
-    TModuleRegistration(std::string_view moduleName, std::span<const Byte> resFile)
-        : FModule(RegisterModuleResources(moduleName, resFile)) {}
+    TModuleRegistration(std::string_view moduleName, std::span<const Byte> resFile) noexcept;
     ~TModuleRegistration() { UnregisterModule(FModule); }
     TModuleRegistration(const TModuleRegistration&) = delete;
     TModuleRegistration& operator=(const TModuleRegistration&) = delete;
@@ -107,12 +113,39 @@ const std::vector<TResourceEntry>& EnumResources(HMODULE module);
 // resources and its classes; nothing else is run: the host calls the package's Register when it wants
 // the design-time registrations. Loading a module that is already in the process (linked by the
 // program, or loaded before) returns its existing handle and counts one more load. Raises EPackageError
-// naming the path and the dynamic linker's reason when the module cannot be loaded.
+// naming the path and the dynamic linker's reason when the module cannot be loaded, and naming the
+// module and the fault when one of its static initializers reports one (malformed resources, a class
+// whose name is taken); the module is then unloaded again and keeps no registration.
 HMODULE LoadPackage(const std::string& path);
-// Undoes one LoadPackage. When the last load goes and no one else holds the shared object, the system
-// unloads it and its TModuleRegistration unregisters the module. Raises EPackageError for a module
-// that holds no load.
+// Undoes one LoadPackage. The last one of a package that LoadPackage brought into the process first
+// drops everything that lies in the module: its classes in the class registry, its palette entries, its
+// property editors (every registry's unload procedure runs) and its resources; then the system unloads
+// the object. Raises EPackageError for a module that holds no load, and refuses (EPackageError, nothing
+// changed) while something still needs the module's code: an in-use procedure names it, e.g. a
+// component of one of its classes that the application still owns.
 void UnloadPackage(HMODULE module);
+
+// Procedures that the registries add to drop what a module registered; each runs, on the thread that
+// unloads, before the module's code goes away. A procedure must not raise.
+using TModuleUnloadProc = void (*)(HMODULE module);
+void AddModuleUnloadProc(TModuleUnloadProc proc);
+void RemoveModuleUnloadProc(TModuleUnloadProc proc);
+// Procedures asked before a package's last unload: an empty answer lets it go, otherwise the answer
+// says what still uses the module ("component Plugged1 of class TPlugged") and the unload is refused.
+using TModuleInUseProc = std::string (*)(HMODULE module);
+void AddModuleInUseProc(TModuleInUseProc proc);
+void RemoveModuleInUseProc(TModuleInUseProc proc);
+// True when the address lies in the code or data of the module's shared object (or program file); false
+// for nil, for an address elsewhere and for a module that is not one of a file (heap-registered bytes).
+bool IsAddressInModule(const void* address, HMODULE module) noexcept;
+
+namespace detail {
+// A static initializer of a module reports a fault that it cannot raise (see TModuleRegistration).
+void ReportModuleInitFault(std::string message) noexcept;
+// Registers again the classes that a module's VCL_REGISTER_CLASSES made, for a module that the system
+// kept mapped after its last unload and that is loaded again (its static initializers do not run again).
+void RegisterModuleClassesAgain(HMODULE module);
+} // namespace detail
 
 // The address of a symbol that the module exports with C linkage; nullptr when it has none.
 void* GetProcAddress(HMODULE module, std::string_view name) noexcept;

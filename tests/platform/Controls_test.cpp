@@ -539,6 +539,38 @@ TEST_F(Peers, AUserActionOnAPeerTakesTheInputPath) {
     EXPECT_EQ(WidgetSet.Log().back(), "Edit1.Selection=2,0");
 }
 
+TEST_F(Peers, LogsKeepTheLatestUpdatesAndCountEveryOne) {
+    TWinControl form(nullptr);
+    auto* label = new TLabel(&form);
+    label->SetName("Label1");
+    label->SetParent(&form);
+    form.HandleNeeded();
+    auto* lp = headless::PeerOf(*label);
+    ASSERT_NE(lp, nullptr);
+    WidgetSet.ClearLog();
+    constexpr int updates = 100000;
+    for (int i = 1; i <= updates; ++i) label->SetCaption(std::to_string(i));
+
+    EXPECT_EQ(lp->Count("Text="), updates);
+    EXPECT_EQ(lp->Count("Te"), updates);
+    EXPECT_EQ(lp->Count("Color="), 0);
+    EXPECT_EQ(lp->Log.Total(), static_cast<std::size_t>(updates));
+    ASSERT_EQ(lp->Log.size(), headless::THeadlessPeer::PeerLogLimit);
+    EXPECT_EQ(lp->Log.front(), "Text=" + std::to_string(updates - headless::THeadlessPeer::PeerLogLimit + 1));
+    EXPECT_EQ(lp->Log.back(), "Text=100000");
+    EXPECT_EQ(lp->Count("Text=99999"), 1); // a value is looked for among the entries kept
+    EXPECT_EQ(lp->Count("Text=5"), 0);
+    EXPECT_EQ(WidgetSet.Log().size(), headless::THeadlessWidgetSet::LogLimit);
+    EXPECT_EQ(WidgetSet.Log().back(), "Label1.Text=100000");
+    EXPECT_EQ(WidgetSet.Log().Count("Label1.Text="), updates);
+
+    WidgetSet.ClearLog(); // the counts too
+    EXPECT_EQ(lp->Count("Text="), 0);
+    EXPECT_TRUE(WidgetSet.Log().empty());
+    label->SetCaption("last");
+    EXPECT_EQ(lp->Log, (std::vector<std::string>{"Text=last"}));
+}
+
 TEST_F(Peers, AWidgetSetThatGoesAwayStopsBeingActive) {
     auto other = std::make_unique<headless::THeadlessWidgetSet>();
     SetWidgetSet(other.get());

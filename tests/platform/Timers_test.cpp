@@ -95,6 +95,49 @@ TEST_F(TimerTest, FreeingATimerInsideItsHandlerIsSafe) {
     EXPECT_EQ(t.Timer, nullptr);
 }
 
+// An OnException that passes the report on, so the exception leaves the message loop.
+struct TRethrower : TObject {
+    void OnException(TObject*, const Exception& e) { throw EInvalidOperation("reported: " + e.Message()); }
+};
+
+// Frees the timer while a known pattern covers the stack below the caller, where the frames of the
+// ticks that ran before lay; true when freeing it wrote nothing there.
+[[gnu::noinline]] bool FreeLeavesTheStackAlone(TTimer* timer) {
+    volatile unsigned char area[32768];
+    for (auto& b : area) b = 0xA5;
+    delete timer;
+    for (const auto& b : area)
+        if (b != 0xA5) return false;
+    return true;
+}
+
+TEST_F(TimerTest, AReportThatRaisesLeavesTheLoopButTheTimerKeepsItsPeriod) {
+    TRethrower rethrower;
+    Application->SetOnException(TExceptionEvent(&rethrower, &TRethrower::OnException));
+    TTimer timer(nullptr);
+    timer.SetInterval(100);
+    TTicker t(&timer);
+    t.Throw = true;
+    EXPECT_THROW(Application->AdvanceTime(150), EInvalidOperation);
+    EXPECT_EQ(Application->Now(), 100);
+    EXPECT_TRUE(timer.Ticking());
+    t.Throw = false;
+    Application->AdvanceTime(250);
+    EXPECT_EQ(t.Times, (std::vector<std::int64_t>{100, 200, 300}));
+}
+
+TEST_F(TimerTest, ATimerWhoseReportRaisedIsFreedWithoutTouchingTheStack) {
+    TRethrower rethrower;
+    Application->SetOnException(TExceptionEvent(&rethrower, &TRethrower::OnException));
+    auto* timer = new TTimer(nullptr);
+    timer->SetInterval(10);
+    TTicker t(timer);
+    t.Throw = true;
+    EXPECT_THROW(Application->AdvanceTime(10), EInvalidOperation);
+    EXPECT_THROW(Application->AdvanceTime(10), EInvalidOperation); // a second tick over the first's
+    EXPECT_TRUE(FreeLeavesTheStackAlone(timer));
+}
+
 TEST_F(TimerTest, TicksAndMessagesDispatchInTimeOrder) {
     std::vector<std::string> order;
     TTimer timer(nullptr);

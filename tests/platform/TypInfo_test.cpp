@@ -3,7 +3,9 @@
 #include <vcl/Classes.h>
 #include <vcl/TypInfo.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 
 namespace rtti_test {
 
@@ -313,6 +315,67 @@ TEST(TypInfo, AClassMayPublishPropertiesOfItsOwnAndItsDescendantsTypes) {
     SetObjectProp(&a, leaf, &b);
     EXPECT_EQ(a.FFirstLeaf, &b);
     EXPECT_THROW(SetObjectProp(&a, leaf, &a), EPropertyError); // a node is not a leaf
+}
+
+} // namespace rtti_test
+
+namespace rtti_test {
+
+// The filtered lists a class hands out stay where they are while more filters are asked for, also
+// when several threads ask for the first time at once.
+class TFiltered : public TComponent {
+    VCL_CLASS(TFiltered, TComponent)
+public:
+    using TComponent::TComponent;
+    Integer FCount = 0;
+    AnsiString FCaption;
+    bool FOn = false;
+    double FRatio = 0;
+};
+// clang-format off
+VCL_PUBLISHED(TFiltered,
+    Property("Count",   &TFiltered::FCount,   &TFiltered::FCount),
+    Property("Caption", &TFiltered::FCaption, &TFiltered::FCaption),
+    Property("On",      &TFiltered::FOn,      &TFiltered::FOn),
+    Property("Ratio",   &TFiltered::FRatio,   &TFiltered::FRatio))
+// clang-format on
+
+// Every filter over the first eight kinds: 256 lists, each asked for the first time.
+std::size_t ExpectedCount(TClass cls, Word bits) {
+    std::size_t n = 0;
+    for (PPropInfo p : cls->Properties())
+        if (TTypeKinds::FromBits(bits).Contains(p->PropType->Kind)) ++n;
+    return n;
+}
+
+TEST(TypInfo, AFilteredListStaysValidWhileOtherFiltersAreAdded) {
+    TClass cls = TSample::StaticClass();
+    const std::vector<PPropInfo>& strings = cls->Properties(TTypeKinds{tkString, tkLString, tkWString});
+    const std::vector<PPropInfo> copy = strings;
+    for (unsigned bits = 0; bits < 256; ++bits)
+        cls->Properties(TTypeKinds::FromBits(static_cast<Word>(bits)));
+    EXPECT_EQ(&cls->Properties(TTypeKinds{tkString, tkLString, tkWString}), &strings);
+    EXPECT_EQ(strings, copy);
+}
+
+TEST(TypInfo, SeveralThreadsMayReadTheSameClassForTheFirstTime) {
+    TClass cls = TFiltered::StaticClass();
+    constexpr int threads = 8;
+    std::vector<std::thread> pool;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            for (unsigned i = 0; i < 256; ++i) {
+                const auto bits = static_cast<Word>((i * 7 + static_cast<unsigned>(t) * 31) % 256);
+                PPropInfo list[16];
+                const int n = GetPropList(cls->TypeInfo(), TTypeKinds::FromBits(bits), list);
+                if (static_cast<std::size_t>(n) != ExpectedCount(cls, bits)) ++wrong;
+                for (int k = 0; k < n; ++k)
+                    if (!TTypeKinds::FromBits(bits).Contains(list[k]->PropType->Kind)) ++wrong;
+            }
+        });
+    for (auto& th : pool) th.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 } // namespace rtti_test

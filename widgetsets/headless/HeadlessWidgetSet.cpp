@@ -33,6 +33,51 @@ std::string Describe(const TFont& font) {
 } // namespace detail
 
 // ---------------------------------------------------------------------------------------------------
+// TUpdateLog
+
+namespace {
+// "Text=abc" counts as "Text="; an entry without a value ("Focus") as itself.
+std::string_view KindOf(std::string_view entry) {
+    const auto eq = entry.find('=');
+    return eq == std::string_view::npos ? entry : entry.substr(0, eq + 1);
+}
+} // namespace
+
+int TUpdateLog::Count(std::string_view prefix) const {
+    const auto eq = prefix.find('=');
+    if (eq != std::string_view::npos && eq + 1 != prefix.size())
+        return static_cast<int>(std::count_if(FEntries.begin(), FEntries.end(), [&](const std::string& e) {
+            return std::string_view(e).substr(0, prefix.size()) == prefix;
+        }));
+    int n = 0;
+    for (auto it = FCounts.lower_bound(prefix); it != FCounts.end() && it->first.starts_with(prefix); ++it)
+        n += it->second;
+    return n;
+}
+
+void TUpdateLog::push_back(std::string entry) {
+    const std::string_view kind = KindOf(entry);
+    if (auto it = FCounts.find(kind); it != FCounts.end())
+        ++it->second;
+    else
+        FCounts.emplace(std::string(kind), 1);
+    ++FTotal;
+    if (FEntries.size() >= FLimit) FEntries.pop_front();
+    FEntries.push_back(std::move(entry));
+}
+
+void TUpdateLog::clear() {
+    FEntries.clear();
+    FCounts.clear();
+    FTotal = 0;
+}
+
+void TUpdateLog::SetLimit(std::size_t limit) {
+    FLimit = limit > 0 ? limit : 1;
+    while (FEntries.size() > FLimit) FEntries.pop_front();
+}
+
+// ---------------------------------------------------------------------------------------------------
 // THeadlessPeer
 
 THeadlessPeer::THeadlessPeer(TControl& control, std::string kind, THeadlessWidgetSet& widgetSet)
@@ -53,12 +98,6 @@ void THeadlessPeer::Record(std::string entry) {
         FWidgetSet->FLog.push_back(name + "." + entry);
     }
     Log.push_back(std::move(entry));
-}
-
-int THeadlessPeer::Count(std::string_view prefix) const {
-    return static_cast<int>(std::count_if(Log.begin(), Log.end(), [&](const std::string& e) {
-        return std::string_view(e).substr(0, prefix.size()) == prefix;
-    }));
 }
 
 void THeadlessPeer::UserClicks() {

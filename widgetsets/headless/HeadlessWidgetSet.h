@@ -2,8 +2,11 @@
 //
 // Every peer keeps the state it was last told (text, items, selection, check state, bounds,
 // visibility...) and a log of the update calls, so a test can see what a real window would show and
-// how many updates it took. A peer also offers the actions of a user looking at it (UserTypes,
-// UserChooses, ...); they call vcl::input exactly as a real widgetset's event handlers do.
+// how many updates it took. The logs keep the latest entries only (a program that runs for hours on
+// this widgetset must not grow without bound), but count every update exactly: Count("Text=") is the
+// number of text updates since the log was last cleared, however many there were. A peer also offers the
+// actions of a user looking at it (UserTypes, UserChooses, ...); they call vcl::input exactly as a real
+// widgetset's event handlers do.
 //
 //     vcl::headless::THeadlessWidgetSet ws;
 //     vcl::SetWidgetSet(&ws);         // before any control is shown
@@ -14,7 +17,12 @@
 //     vcl::SetWidgetSet(nullptr);      // after the controls are gone
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <vcl/Input.h>
@@ -23,6 +31,50 @@
 namespace vcl::headless {
 
 class THeadlessWidgetSet;
+
+// The update calls in order, as "Text=abc", "ItemIndex=2", "Items=[a,b]": the latest Limit() entries,
+// and the number of every kind of update since the last clear().
+class TUpdateLog {
+public:
+    using value_type = std::string;
+    using const_iterator = std::deque<std::string>::const_iterator;
+    using iterator = const_iterator;
+
+    explicit TUpdateLog(std::size_t limit) : FLimit(limit > 0 ? limit : 1) {}
+
+    // The entries kept, oldest first.
+    std::size_t size() const { return FEntries.size(); }
+    bool empty() const { return FEntries.empty(); }
+    const std::string& operator[](std::size_t i) const { return FEntries[i]; }
+    const std::string& front() const { return FEntries.front(); }
+    const std::string& back() const { return FEntries.back(); }
+    const_iterator begin() const { return FEntries.begin(); }
+    const_iterator end() const { return FEntries.end(); }
+    std::vector<std::string> ToVector() const { return {FEntries.begin(), FEntries.end()}; }
+    friend bool operator==(const TUpdateLog& log, const std::vector<std::string>& entries) {
+        return log.FEntries.size() == entries.size() &&
+               std::equal(entries.begin(), entries.end(), log.begin());
+    }
+
+    // Every update since the last clear, also those no longer kept.
+    std::size_t Total() const { return FTotal; }
+    // The number of updates since the last clear whose entry starts with the prefix. Exact for a prefix
+    // that ends at its entry's '=' or before ("Text=", "Focus"); one that reaches into the value
+    // ("Text=a") is looked for among the entries kept.
+    int Count(std::string_view prefix) const;
+
+    void push_back(std::string entry);
+    void clear();
+    // How many entries are kept (at least one); fewer are dropped oldest first.
+    std::size_t Limit() const { return FLimit; }
+    void SetLimit(std::size_t limit);
+
+private:
+    std::size_t FLimit;
+    std::size_t FTotal = 0;
+    std::deque<std::string> FEntries;
+    std::map<std::string, int, std::less<>> FCounts; // by the entry up to its '=' (or the whole entry)
+};
 
 // The recorded state of one peer; the fields of other kinds stay at their initial values.
 class THeadlessPeer {
@@ -100,10 +152,11 @@ public:
     int ModalDepth = 0;
     int BringToFrontCount = 0;
 
-    // The update calls in order, as "Text=abc", "ItemIndex=2", "Items=[a,b]".
-    std::vector<std::string> Log;
-    // The number of log entries that start with the given prefix ("Text=" counts text updates).
-    int Count(std::string_view prefix) const;
+    // This peer's updates: the latest PeerLogLimit entries, every update counted.
+    static constexpr std::size_t PeerLogLimit = 32;
+    TUpdateLog Log{PeerLogLimit};
+    // The number of updates that start with the given prefix ("Text=" counts text updates).
+    int Count(std::string_view prefix) const { return Log.Count(prefix); }
 
 protected:
     void Record(std::string entry);
@@ -139,14 +192,18 @@ public:
 
     // The peers alive now, in the order they were made.
     const std::vector<THeadlessPeer*>& Peers() const { return FPeers; }
-    // Every update of every peer in order, as "Edit1.Text=abc" (the control's name, else its class).
-    const std::vector<std::string>& Log() const { return FLog; }
+    // Every update of every peer in order, as "Edit1.Text=abc" (the control's name, else its class):
+    // the latest LogLimit entries, every update counted.
+    static constexpr std::size_t LogLimit = 1024;
+    const TUpdateLog& Log() const { return FLog; }
+    TUpdateLog& Log() { return FLog; }
+    // Clears this log and the log of every peer.
     void ClearLog();
 
 private:
     friend class THeadlessPeer;
     std::vector<THeadlessPeer*> FPeers;
-    std::vector<std::string> FLog;
+    TUpdateLog FLog{LogLimit};
 };
 
 // The control's headless peer; nil when it has none (or one of another widgetset).

@@ -1,8 +1,11 @@
 #include <vcl/Classes.h>
 #include <vcl/Objects.h>
+#include <vcl/Resources.h>
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
 
 namespace vcl {
 
@@ -110,15 +113,44 @@ TObject* TMetaClass::CreateInstance(TComponent* owner) const {
     return FFactory(owner);
 }
 
+// The filtered lists of a class form a chain that only grows at its head. A reader walks it without a
+// lock (a node is complete before it is published and never changes after); the rare first request for
+// a filter takes the lock, looks again and prepends.
+struct TMetaClass::TFilteredList {
+    Word Bits;
+    std::vector<PPropInfo> List;
+    const TFilteredList* Next;
+};
+
+namespace {
+std::mutex& FilteredListLock() {
+    static std::mutex lock;
+    return lock;
+}
+} // namespace
+
+TMetaClass::~TMetaClass() {
+    for (const TFilteredList* n = FFiltered.load(std::memory_order_acquire); n != nullptr;) {
+        const TFilteredList* next = n->Next;
+        delete n;
+        n = next;
+    }
+}
+
 const std::vector<PPropInfo>& TMetaClass::Properties(TTypeKinds filter) const {
     const Word bits = filter.Bits();
-    for (const auto& [key, list] : FFiltered)
-        if (key == bits) return list;
-    std::vector<PPropInfo> list;
+    for (const TFilteredList* n = FFiltered.load(std::memory_order_acquire); n != nullptr; n = n->Next)
+        if (n->Bits == bits) return n->List;
+    std::lock_guard guard(FilteredListLock());
+    const TFilteredList* head = FFiltered.load(std::memory_order_acquire);
+    for (const TFilteredList* n = head; n != nullptr; n = n->Next)
+        if (n->Bits == bits) return n->List; // made by another thread meanwhile
+    auto made = std::make_unique<TFilteredList>(TFilteredList{bits, {}, head});
     for (PPropInfo p : FPublished)
-        if (filter.Contains(p->PropType->Kind)) list.push_back(p);
-    FFiltered.emplace_back(bits, std::move(list));
-    return FFiltered.back().second;
+        if (filter.Contains(p->PropType->Kind)) made->List.push_back(p);
+    const TFilteredList* node = made.release();
+    FFiltered.store(node, std::memory_order_release);
+    return node->List;
 }
 
 PPropInfo TMetaClass::FindDeclared(std::string_view name) const {
@@ -238,22 +270,35 @@ TClass ClassOfObject(const TObject* o) {
 // Class registry
 
 namespace {
+// Made on first use and never destroyed: units of modules unloaded late at exit may still ask.
 struct TClassRegistry {
+    std::mutex Lock;
     std::map<AnsiString, TClass> ByName; // upper-case name
     std::vector<TClass> InOrder;
+    std::vector<const detail::TClassesAtLoad*> AtLoad; // every unit's list, of every module mapped
 };
 TClassRegistry& Registry() {
-    static TClassRegistry r;
-    return r;
+    static auto* r = new TClassRegistry;
+    return *r;
 }
 std::string_view LastPart(std::string_view name) {
     const auto dot = name.find_last_of('.');
     return dot == std::string_view::npos ? name : name.substr(dot + 1);
 }
+
+// A package's classes go before its code does. Only addresses are compared: a record is not read.
+void DropModuleClasses(HMODULE module) {
+    auto& r = Registry();
+    std::lock_guard lock(r.Lock);
+    std::erase_if(r.ByName, [module](const auto& entry) { return IsAddressInModule(entry.second, module); });
+    std::erase_if(r.InOrder, [module](TClass c) { return IsAddressInModule(c, module); });
+}
+[[maybe_unused]] const bool ClassesGoWithTheirModule = (AddModuleUnloadProc(&DropModuleClasses), true);
 } // namespace
 
 void RegisterClass(TClass cls) {
     auto& r = Registry();
+    std::lock_guard lock(r.Lock);
     const auto key = UpperCase(cls->ClassName().View());
     auto it = r.ByName.find(key);
     if (it != r.ByName.end()) {
@@ -270,13 +315,17 @@ void RegisterClasses(std::initializer_list<TClass> classes) {
 
 void UnRegisterClass(TClass cls) {
     auto& r = Registry();
-    r.ByName.erase(UpperCase(cls->ClassName().View()));
+    std::lock_guard lock(r.Lock);
+    auto it = r.ByName.find(UpperCase(cls->ClassName().View()));
+    if (it != r.ByName.end() && it->second == cls) r.ByName.erase(it);
     r.InOrder.erase(std::remove(r.InOrder.begin(), r.InOrder.end(), cls), r.InOrder.end());
 }
 
 TClass GetClass(std::string_view name) {
     auto& r = Registry();
-    auto it = r.ByName.find(UpperCase(LastPart(name)));
+    const auto key = UpperCase(LastPart(name));
+    std::lock_guard lock(r.Lock);
+    auto it = r.ByName.find(key);
     return it == r.ByName.end() ? nullptr : it->second;
 }
 
@@ -287,13 +336,50 @@ TClass FindClass(std::string_view name) {
 }
 
 std::vector<TClass> RegisteredClasses() {
-    return Registry().InOrder;
+    auto& r = Registry();
+    std::lock_guard lock(r.Lock);
+    return r.InOrder;
 }
 
 namespace detail {
-void RegisterAtLoad(std::initializer_list<TClass (*)()> classes) {
-    for (auto f : classes) RegisterClass(f());
+
+TClassesAtLoad::TClassesAtLoad(std::initializer_list<TClass (*)()> classes) noexcept {
+    auto& r = Registry();
+    try {
+        FClasses.assign(classes.begin(), classes.end());
+        {
+            std::lock_guard lock(r.Lock);
+            r.AtLoad.push_back(this);
+        }
+        Register();
+    } catch (const Exception& e) {
+        ReportModuleInitFault(e.Message());
+    } catch (const std::exception& e) {
+        ReportModuleInitFault(std::string("Classes could not be registered: ") + e.what());
+    }
 }
+
+TClassesAtLoad::~TClassesAtLoad() {
+    auto& r = Registry();
+    std::lock_guard lock(r.Lock);
+    std::erase(r.AtLoad, this);
+}
+
+void TClassesAtLoad::Register() const {
+    for (auto f : FClasses) RegisterClass(f());
+}
+
+void RegisterModuleClassesAgain(HMODULE module) {
+    std::vector<const TClassesAtLoad*> lists;
+    {
+        auto& r = Registry();
+        std::lock_guard lock(r.Lock);
+        for (const TClassesAtLoad* l : r.AtLoad)
+            if (IsAddressInModule(l, module)) lists.push_back(l);
+    }
+    for (const TClassesAtLoad* l : lists) l->Register();
+}
+
 } // namespace detail
 
 } // namespace vcl

@@ -2,6 +2,7 @@
 #include <vcl/TypInfo.h>
 
 #include <deque>
+#include <mutex>
 
 namespace vcl {
 
@@ -10,8 +11,10 @@ namespace vcl {
 
 PTypeInfo MakeTypeInfo(TTypeInfo info) {
     // Type records live for the program's lifetime; a deque keeps their addresses stable. They are made
-    // from static initialisers and first uses on the GUI thread only.
+    // by static initialisers and first uses, which may happen on any thread that first names a type.
     static std::deque<TTypeInfo> store;
+    static std::mutex lock;
+    const std::lock_guard guard(lock);
     store.push_back(std::move(info));
     TTypeInfo& t = store.back();
     if (t.Kind == tkEnumeration && t.Data.BaseType == nullptr) t.Data.BaseType = &t;

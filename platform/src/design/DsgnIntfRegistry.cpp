@@ -1,5 +1,6 @@
 // The property-editor registry: which editor class suits a property, and the making of editors.
 #include <vcl/DsgnIntf.h>
+#include <vcl/Resources.h>
 
 #include <limits>
 #include <tuple>
@@ -53,6 +54,16 @@ void CheckEditorClass(TClass editorClass) {
         throw EInvalidOperation("Property editor class " + editorClass->ClassName().Str() +
                                 " cannot be created (no default constructor)");
 }
+
+// A package's editors go before its code does: a registration that names an editor class, a component
+// class or a property type of the module. Only addresses are compared.
+void DropModuleEditors(HMODULE module) {
+    std::erase_if(Registrations(), [module](const TRegistration& r) {
+        return IsAddressInModule(r.EditorClass, module) || IsAddressInModule(r.ComponentClass, module) ||
+               IsAddressInModule(r.PropertyType, module);
+    });
+}
+[[maybe_unused]] const bool EditorsGoWithTheirModule = (AddModuleUnloadProc(&DropModuleEditors), true);
 
 } // namespace
 

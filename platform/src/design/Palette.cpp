@@ -33,6 +33,17 @@ TPaletteItem MakeItem(TClass cls) {
     return item;
 }
 
+// A package's entries go before its code does; a page left empty goes with them. Only addresses are
+// compared: a class record is not read.
+void DropModuleEntries(HMODULE module) {
+    auto& pages = Pages();
+    for (auto& p : pages)
+        std::erase_if(
+            p.Items, [module](const TPaletteItem& i) { return IsAddressInModule(i.ComponentClass, module); });
+    std::erase_if(pages, [](const TPalettePage& p) { return p.Items.empty(); });
+}
+[[maybe_unused]] const bool EntriesGoWithTheirModule = (AddModuleUnloadProc(&DropModuleEntries), true);
+
 } // namespace
 
 void RegisterComponents(std::string_view page, std::span<const TClass> classes) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -23,8 +24,13 @@ public:
 
     TModule* Main() const { return FModules.front().get(); }
 
-    // The registered module behind a handle (nullptr: the program), or nullptr when it is not one.
+    // The registered module behind a handle (nullptr: the program), or nullptr when it is not one. A
+    // dormant module (unloaded, still mapped) is no registered module until it is loaded again.
     TModule* Resolve(HMODULE handle) const {
+        TModule* m = ResolveAny(handle);
+        return m && !m->FDormant ? m : nullptr;
+    }
+    TModule* ResolveAny(HMODULE handle) const {
         if (handle == nullptr) return Main();
         for (const auto& m : FModules)
             if (m.get() == handle) return m.get();
@@ -35,20 +41,21 @@ public:
             if (m->FSerial == serial) return m.get();
         return nullptr;
     }
-    TModule* ByLinkMap(const void* linkMap) const {
+    TModule* ByLinkMap(const void* linkMap, bool dormantToo = false) const {
         if (linkMap == nullptr) return nullptr;
         for (const auto& m : FModules)
-            if (m->FLinkMap == linkMap) return m.get();
+            if (m->FLinkMap == linkMap && (dormantToo || !m->FDormant)) return m.get();
         return nullptr;
     }
     TModule* ByName(std::string_view name) const {
         for (const auto& m : FModules)
-            if (SameText(m->FName, name)) return m.get();
+            if (!m->FDormant && SameText(m->FName, name)) return m.get();
         return nullptr;
     }
     std::vector<HMODULE> All() const {
         std::vector<HMODULE> out;
-        for (const auto& m : FModules) out.push_back(m.get());
+        for (const auto& m : FModules)
+            if (!m->FDormant) out.push_back(m.get());
         return out;
     }
 
@@ -85,6 +92,14 @@ public:
         return h;
     }
     static bool ShouldForget(const TModule& m) { return m.FMadeByLoader && m.FHandles.empty(); }
+    static std::size_t Loads(const TModule& m) { return m.FHandles.size(); }
+    static bool HeldElsewhere(const TModule& m) { return m.FHeldElsewhere; }
+    static void SetHeldElsewhere(TModule& m, bool held) { m.FHeldElsewhere = held; }
+    static bool Dormant(const TModule& m) { return m.FDormant; }
+    static void SetDormant(TModule& m, bool dormant) { m.FDormant = dormant; }
+    static const AnsiString& File(const TModule& m) { return m.FFileName; }
+    static const AnsiString& InitFault(const TModule& m) { return m.FInitFault; }
+    static void SetInitFault(TModule& m, AnsiString fault) { m.FInitFault = std::move(fault); }
     static std::uint64_t Serial(const TModule& m) { return m.FSerial; }
     static void* AnyLoad(const TModule& m) { return m.FHandles.empty() ? nullptr : m.FHandles.front(); }
     static const void* LinkMap(const TModule& m) { return m.FLinkMap; }
@@ -137,7 +152,122 @@ AnsiString ModuleNameOfFile(std::string_view path) {
     return AnsiString(base);
 }
 
+// The faults that the static initializers of the module being opened on this thread report.
+thread_local std::vector<std::string>* LoadFaults = nullptr;
+
+class TLoadFaultScope {
+public:
+    explicit TLoadFaultScope(std::vector<std::string>& faults) : FOuter(LoadFaults) { LoadFaults = &faults; }
+    ~TLoadFaultScope() { LoadFaults = FOuter; }
+    TLoadFaultScope(const TLoadFaultScope&) = delete;
+    TLoadFaultScope& operator=(const TLoadFaultScope&) = delete;
+
+private:
+    std::vector<std::string>* FOuter;
+};
+
+// The registries' procedures. Made on first use and never destroyed, like the module list.
+template <class P>
+struct TProcList {
+    std::mutex Lock;
+    std::vector<P> Procs;
+    void Add(P p) {
+        std::lock_guard guard(Lock);
+        if (std::find(Procs.begin(), Procs.end(), p) == Procs.end()) Procs.push_back(p);
+    }
+    void Remove(P p) {
+        std::lock_guard guard(Lock);
+        std::erase(Procs, p);
+    }
+    std::vector<P> Copy() {
+        std::lock_guard guard(Lock);
+        return Procs;
+    }
+};
+TProcList<TModuleUnloadProc>& UnloadProcs() {
+    static auto* list = new TProcList<TModuleUnloadProc>;
+    return *list;
+}
+TProcList<TModuleInUseProc>& InUseProcs() {
+    static auto* list = new TProcList<TModuleInUseProc>;
+    return *list;
+}
+
+void DropRegistrationsOf(HMODULE module) noexcept {
+    for (TModuleUnloadProc proc : UnloadProcs().Copy()) proc(module);
+}
+
+// Whether the system still has the object mapped (another holder, or one it never unmaps).
+bool StillMapped(const AnsiString& file) {
+    if (file.empty()) return false;
+    void* h = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (h == nullptr) return false;
+    dlclose(h);
+    return true;
+}
+
+std::string Joined(const std::vector<std::string>& faults) {
+    std::string out;
+    for (const auto& f : faults) out += (out.empty() ? "" : "; ") + f;
+    return out;
+}
+
 } // namespace
+
+TModuleRegistration::TModuleRegistration(std::string_view moduleName, std::span<const Byte> resFile) noexcept
+    : FModule(nullptr) {
+    try {
+        FModule = RegisterModuleResources(moduleName, resFile);
+    } catch (const Exception& e) {
+        detail::ReportModuleInitFault(e.Message());
+    } catch (const std::exception& e) {
+        detail::ReportModuleInitFault("the resources of module " + std::string(moduleName) +
+                                      " could not be registered: " + e.what());
+    }
+}
+
+namespace detail {
+void ReportModuleInitFault(std::string message) noexcept {
+    try {
+        if (LoadFaults != nullptr) {
+            LoadFaults->push_back(std::move(message));
+            return;
+        }
+    } catch (...) {
+    }
+    std::fprintf(stderr, "%s\n", message.c_str());
+}
+} // namespace detail
+
+void AddModuleUnloadProc(TModuleUnloadProc proc) {
+    if (proc) UnloadProcs().Add(proc);
+}
+void RemoveModuleUnloadProc(TModuleUnloadProc proc) {
+    UnloadProcs().Remove(proc);
+}
+void AddModuleInUseProc(TModuleInUseProc proc) {
+    if (proc) InUseProcs().Add(proc);
+}
+void RemoveModuleInUseProc(TModuleInUseProc proc) {
+    InUseProcs().Remove(proc);
+}
+
+bool IsAddressInModule(const void* address, HMODULE module) noexcept {
+    if (address == nullptr) return false;
+    const void* linkMap = nullptr;
+    {
+        auto& list = TModuleList::Instance();
+        std::lock_guard lock(list.Lock);
+        const TModule* m = list.ResolveAny(module);
+        if (!m) return false;
+        linkMap = TModuleList::LinkMap(*m);
+    }
+    if (linkMap == nullptr) return false;
+    Dl_info info{};
+    link_map* owner = nullptr;
+    return dladdr1(address, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) != 0 &&
+           owner == linkMap;
+}
 
 HMODULE MainInstance() {
     auto& list = TModuleList::Instance();
@@ -181,7 +311,7 @@ void UnregisterModule(HMODULE module) noexcept {
     if (module == nullptr) return;
     auto& list = TModuleList::Instance();
     std::lock_guard lock(list.Lock);
-    if (TModule* m = list.Resolve(module)) list.Remove(m);
+    if (TModule* m = list.ResolveAny(module)) list.Remove(m);
 }
 
 const TResourceEntry* FindResourceEntry(HMODULE module, const TResId& type, const TResId& name) noexcept {
@@ -223,52 +353,135 @@ const std::vector<TResourceEntry>& EnumResources(HMODULE module) {
 
 HMODULE LoadPackage(const std::string& path) {
     if (path.empty()) throw EPackageError("Cannot load a package without a file name");
-    dlerror();
-    // The lock must not be held here: the module's static initializers register it during dlopen.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
-    if (!handle) {
-        const char* why = dlerror();
-        throw EPackageError("Cannot load package " + path + ": " +
-                            (why ? why : "the dynamic linker gives no reason"));
+    // In the process already? Then it is the program's or someone else's, unless it is one of ours that
+    // the system kept mapped after its last unload.
+    const void* residentMap = nullptr;
+    if (void* before = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+        link_map* lm = nullptr;
+        if (dlinfo(before, RTLD_DI_LINKMAP, &lm) == 0) residentMap = lm;
+        dlclose(before);
     }
-    link_map* lm = nullptr;
-    if (dlinfo(handle, RTLD_DI_LINKMAP, &lm) != 0) lm = nullptr;
-
     auto& list = TModuleList::Instance();
-    std::lock_guard lock(list.Lock);
-    TModule* m = list.ByLinkMap(lm);
-    if (!m) {
-        // A module without resources of its own: known by its file alone.
-        auto made = TModuleList::Make();
-        const std::string file = (lm && lm->l_name && *lm->l_name) ? std::string(lm->l_name) : path;
-        TModuleList::FillLoaded(*made, ModuleNameOfFile(file), file, lm);
-        m = list.Add(std::move(made));
+    bool revive = false;
+    if (residentMap) {
+        std::lock_guard lock(list.Lock);
+        const TModule* m = list.ByLinkMap(residentMap, true);
+        revive = m && TModuleList::Dormant(*m);
     }
-    TModuleList::SetLoaded(*m, handle);
-    return m;
+
+    std::vector<std::string> faults;
+    void* handle = nullptr;
+    link_map* lm = nullptr;
+    {
+        // The lock must not be held here: the module's static initializers register it during dlopen.
+        const TLoadFaultScope collect(faults);
+        dlerror();
+        handle = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+        if (!handle) {
+            const char* why = dlerror();
+            throw EPackageError("Cannot load package " + path + ": " +
+                                (why ? why : "the dynamic linker gives no reason"));
+        }
+        if (dlinfo(handle, RTLD_DI_LINKMAP, &lm) != 0) lm = nullptr;
+        if (revive) {
+            // Its static initializers ran at its first load and do not run again.
+            std::lock_guard lock(list.Lock);
+            if (TModule* m = list.ByLinkMap(lm, true)) TModuleList::SetDormant(*m, false);
+        }
+    }
+    HMODULE module = nullptr;
+    {
+        std::lock_guard lock(list.Lock);
+        TModule* m = list.ByLinkMap(lm);
+        if (!m) {
+            // A module without resources of its own (or whose resources were refused): known by its file.
+            auto made = TModuleList::Make();
+            const std::string file = (lm && lm->l_name && *lm->l_name) ? std::string(lm->l_name) : path;
+            TModuleList::FillLoaded(*made, ModuleNameOfFile(file), file, lm);
+            m = list.Add(std::move(made));
+        }
+        if (TModuleList::Loads(*m) == 0) TModuleList::SetHeldElsewhere(*m, residentMap != nullptr && !revive);
+        TModuleList::SetLoaded(*m, handle);
+        module = m;
+    }
+    if (revive) {
+        AnsiString earlier;
+        {
+            std::lock_guard lock(list.Lock);
+            earlier = TModuleList::InitFault(*module);
+        }
+        const TLoadFaultScope collect(faults);
+        if (!earlier.empty()) {
+            faults.push_back(earlier);
+        } else {
+            try {
+                detail::RegisterModuleClassesAgain(module);
+            } catch (const Exception& e) {
+                faults.push_back(e.Message());
+            }
+        }
+    }
+    if (!faults.empty()) {
+        // What the module did register goes, and so does the module: a package loads whole or not at all.
+        const AnsiString name = module->Name();
+        {
+            std::lock_guard lock(list.Lock);
+            TModuleList::SetInitFault(*module, Joined(faults));
+        }
+        try {
+            UnloadPackage(module);
+        } catch (const EPackageError&) {
+            // The fault of the load is the one to report.
+        }
+        throw EPackageError("Cannot load package " + path + ": module " + name +
+                            " failed to initialize: " + Joined(faults));
+    }
+    return module;
 }
 
 void UnloadPackage(HMODULE module) {
     auto& list = TModuleList::Instance();
-    void* handle = nullptr;
-    std::uint64_t serial = 0;
     AnsiString name;
+    AnsiString file;
+    bool last = false;
     {
         std::lock_guard lock(list.Lock);
         TModule& m = Registered(list, module);
         if (!m.IsLoadedPackage())
             throw EPackageError("Cannot unload module " + m.Name() + ": it was not loaded as a package");
+        name = m.Name();
+        file = TModuleList::File(m);
+        last = TModuleList::Loads(m) == 1 && !TModuleList::HeldElsewhere(m);
+    }
+    if (last) {
+        for (TModuleInUseProc proc : InUseProcs().Copy()) {
+            const std::string user = proc(module);
+            if (!user.empty())
+                throw EPackageError("Cannot unload package " + name + ": " + user + " still uses it");
+        }
+        // Before the code goes: nothing may keep a pointer into it.
+        DropRegistrationsOf(module);
+    }
+    void* handle = nullptr;
+    std::uint64_t serial = 0;
+    {
+        std::lock_guard lock(list.Lock);
+        TModule& m = Registered(list, module);
         handle = TModuleList::PopLoad(m);
         serial = TModuleList::Serial(m);
-        name = m.Name();
+        if (last) TModuleList::SetDormant(m, true); // its resources are gone with it
     }
     // Unlocked again: when this is the last reference, the module's static destructors unregister it.
     dlerror();
     const int rc = dlclose(handle);
     const char* why = rc != 0 ? dlerror() : nullptr;
+    const bool mapped = last && StillMapped(file);
     {
         std::lock_guard lock(list.Lock);
-        if (TModule* m = list.BySerial(serial); m && TModuleList::ShouldForget(*m)) list.Remove(m);
+        if (TModule* m = list.BySerial(serial)) {
+            // A module that the system keeps mapped stays dormant, for a later load to revive.
+            if (last ? !mapped : TModuleList::ShouldForget(*m)) list.Remove(m);
+        }
     }
     if (rc != 0)
         throw EPackageError("Cannot unload package " + name + ": " +

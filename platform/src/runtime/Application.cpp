@@ -1,4 +1,5 @@
 #include <vcl/Forms.h>
+#include <vcl/Resources.h>
 
 #include <chrono>
 #include <iostream>
@@ -28,6 +29,24 @@ THeadlessLoop HeadlessLoop;
 } // namespace
 
 TApplication* Application = nullptr;
+
+namespace {
+// A package's code must stay while the application owns, at any depth, a component of its classes.
+std::string ApplicationUsesModule(HMODULE module) {
+    if (Application == nullptr) return {};
+    std::vector<const TComponent*> pending{Application};
+    while (!pending.empty()) {
+        const TComponent* c = pending.back();
+        pending.pop_back();
+        if (c != Application && IsAddressInModule(c->ClassType(), module))
+            return "component " + (c->GetName().empty() ? std::string("(unnamed)") : c->GetName()) +
+                   " of class " + c->ClassName().Str();
+        for (const TComponent* child : c->ComponentList()) pending.push_back(child);
+    }
+    return {};
+}
+[[maybe_unused]] const bool ApplicationKeepsModulesInUse = (AddModuleInUseProc(&ApplicationUsesModule), true);
+} // namespace
 
 namespace {
 // The application object lives as long as the library.

@@ -48,32 +48,57 @@ void TTimer::Timer() {
     FOnTimer(this);
 }
 
+namespace {
+
+// Points the timer at this tick's flag while the handler runs and back at the enclosing tick's on every
+// way out, an exception included, so the timer never keeps the address of a frame that is gone. A timer
+// freed meanwhile passes its death on to the enclosing tick.
+class TTickScope {
+public:
+    explicit TTickScope(bool*& slot) : FSlot(slot), FOuter(slot) { FSlot = &Alive; }
+    ~TTickScope() {
+        if (Alive)
+            FSlot = FOuter;
+        else if (FOuter)
+            *FOuter = false;
+    }
+    TTickScope(const TTickScope&) = delete;
+    TTickScope& operator=(const TTickScope&) = delete;
+
+    bool Alive = true;
+
+private:
+    bool*& FSlot; // the timer's FAlive; not touched once the timer is gone
+    bool* FOuter;
+};
+
+} // namespace
+
 void TTimer::TTick::Fire() {
     TTimer& timer = FOwner;
     const std::int64_t due = Due();
-    bool alive = true;
-    bool* outer = timer.FAlive;
-    timer.FAlive = &alive;
-    try {
-        timer.Timer();
-    } catch (...) {
-        if (alive)
-            Application->HandleException(&timer);
-        else
-            Application->HandleException(nullptr);
-    }
-    if (!alive) {
-        if (outer) *outer = false;
-        return;
-    }
-    timer.FAlive = outer;
     // Still enabled and not re-armed by the handler: the next period follows this one.
-    if (!Armed() && timer.FEnabled && timer.FInterval != 0 && timer.FOnTimer.Assigned()) {
+    auto scheduleNext = [&] {
+        if (Armed() || !timer.FEnabled || timer.FInterval == 0 || !timer.FOnTimer.Assigned()) return;
         std::int64_t next = due + static_cast<std::int64_t>(timer.FInterval);
         const std::int64_t now = Application->Now();
         if (next <= now) next = now + static_cast<std::int64_t>(timer.FInterval); // missed periods coalesce
         Application->Scheduler().Arm(*this, next);
+    };
+    TTickScope tick(timer.FAlive);
+    try {
+        timer.Timer();
+    } catch (...) {
+        try {
+            Application->HandleException(tick.Alive ? &timer : nullptr);
+        } catch (...) {
+            // The report itself raised (an OnException that rethrows): the exception leaves the loop,
+            // but the timer keeps its period, as it does after a handler that returns.
+            if (tick.Alive) scheduleNext();
+            throw;
+        }
     }
+    if (tick.Alive) scheduleNext();
 }
 
 } // namespace vcl
