@@ -5,9 +5,13 @@
 // written through ("Font.Name"), collections inline, components by name.
 #include <vcl/Collections.h>
 #include <vcl/Filer.h>
+#include <vcl/StandIns.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "StreamedData.h"
 
 namespace vcl {
 
@@ -37,6 +41,9 @@ RawByteString TWriter::WriteRootComponent(TComponent* root) {
     FValues = TValueWriter();
     FRoot = root;
     FPropPath.clear();
+    FRootIndex.clear();
+    FPlacedInside.clear();
+    FWritten.clear();
     FValues.WriteSignature();
     WriteComponent(root);
     return FValues.TakeData();
@@ -46,15 +53,57 @@ void TWriter::WriteComponent(TComponent* component) {
     TWritingState writing(component);
     TComponent* outer = FComponent;
     FComponent = component;
+    FWritten.insert(component);
+    // A stand-in goes back under the file's class name, and an object read from a file with the flags
+    // of its head there (inherited, inline, its position).
+    const AnsiString className = StreamedClassName(*component);
     TObjectHeader h;
-    h.ClassName = component->ClassName().View();
+    h.ClassName = className;
     h.ObjectName = component->GetName();
+    if (const TStreamedData* d = component->StreamedData()) {
+        h.Flags = d->Flags;
+        h.ChildPos = d->ChildPos;
+        if (h.ObjectName.empty()) h.ObjectName = d->ObjectName;
+    }
     FValues.WriteObjectHeader(h);
     WriteProperties(component, 0);
     FValues.WriteListEnd();
-    component->GetChildren([this](TComponent* child) { WriteComponent(child); }, FRoot);
+    WriteChildren(component);
     FValues.WriteListEnd();
     FComponent = outer;
+}
+
+// The children as GetChildren lists them; those of a component read from a file in the order in
+// which the reader made them (the file's), whatever order the parent keeps. A component already
+// written (a placeholder lists what the file put inside it, which its form may list too) is not
+// written again.
+void TWriter::WriteChildren(TComponent* component) {
+    std::vector<TComponent*> children;
+    component->GetChildren([&children](TComponent* child) { children.push_back(child); }, FRoot);
+    if (component->StreamedData() != nullptr) {
+        if (FRootIndex.empty()) {
+            const auto& list = FRoot->ComponentList();
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                FRootIndex.emplace(list[i], i);
+                // A placeholder that the file put inside an object of a known class, which does not
+                // list it among its children.
+                if (AsStandIn(*list[i]) != nullptr && list[i]->HasParent())
+                    if (TComponent* parent = list[i]->GetParentComponent())
+                        FPlacedInside[parent].push_back(list[i]);
+            }
+        }
+        if (auto it = FPlacedInside.find(component); it != FPlacedInside.end())
+            for (TComponent* c : it->second)
+                if (std::find(children.begin(), children.end(), c) == children.end()) children.push_back(c);
+        auto index = [this](const TComponent* c) {
+            const auto it = FRootIndex.find(c);
+            return it == FRootIndex.end() ? SIZE_MAX : it->second;
+        };
+        std::stable_sort(children.begin(), children.end(),
+                         [&](const TComponent* a, const TComponent* b) { return index(a) < index(b); });
+    }
+    for (TComponent* child : children)
+        if (FWritten.count(child) == 0) WriteComponent(child);
 }
 
 void TWriter::WriteProperties(TPersistent* instance, int depth) {
@@ -62,15 +111,183 @@ void TWriter::WriteProperties(TPersistent* instance, int depth) {
         Fail({}, "objects held by properties nest deeper than " + std::to_string(MaxFormNestingDepth) +
                      " levels");
     }
+    if (!FPropPath.empty()) {
+        WritePublished(instance, depth); // an object that a property holds: part of its holder
+        return;
+    }
+    if (const TStreamedData* d = instance->StreamedData()) {
+        WriteStreamed(instance, *d, depth);
+        return;
+    }
+    const TStreamedData* outer = FStreamed;
+    FStreamed = nullptr;
+    try {
+        WritePublished(instance, depth);
+    } catch (...) {
+        FStreamed = outer;
+        throw;
+    }
+    FStreamed = outer;
+}
+
+void TWriter::WritePublished(TPersistent* instance, int depth) {
     for (PPropInfo p : instance->ClassType()->Properties()) {
         // A property without a setter is written only when it holds an object, whose own properties
         // are set through the getter when the form is read.
         if (!p->Accessor->HasGetter()) continue;
         if (!p->Accessor->HasSetter() && p->PropType->Kind != tkClass) continue;
+        if (FStreamed != nullptr && InStreamed(p->Name.View())) continue;
         if (!IsStoredProp(instance, p)) continue;
         WriteProperty(instance, p, depth);
     }
     instance->DefineProperties(*this);
+}
+
+// An object read from a file: its properties in the file's order, then what the file did not have.
+// A property that looks as it did right after the read goes back as the file had it (the file's
+// spelling, its place, also when the value is the default or the platform adjusted it while loading);
+// one that the program changed since is written as it is now; one that the file did not have only
+// when it changed. Without that picture (a collection item), every property of the file is written
+// with its value now, whatever its default, and kept values as the file had them.
+void TWriter::WriteStreamed(TPersistent* instance, const TStreamedData& data, int depth) {
+    const TStreamedData* outer = FStreamed;
+    FStreamed = &data;
+    try {
+        if (data.HasAfter) {
+            std::vector<TWrittenValue> now = Written(instance, depth);
+            std::vector<bool> used(now.size(), false);
+            auto find = [&](std::string_view name) -> const TWrittenValue* {
+                for (std::size_t i = 0; i < now.size(); ++i)
+                    if (!used[i] && SameText(now[i].Name, name)) {
+                        used[i] = true;
+                        return &now[i];
+                    }
+                return nullptr;
+            };
+            for (const TStreamedProperty& p : data.Properties) {
+                const TWrittenValue* current = find(p.Name);
+                const TWrittenValue* after = FindWritten(data.After, p.Name);
+                const bool unchanged = current == nullptr
+                                           ? after == nullptr
+                                           : after != nullptr && after->Value == current->Value;
+                // Set back to its default since: written so, as the file had the property (nothing
+                // when it holds no value now, a nil reference or an unassigned event).
+                const RawByteString value = unchanged            ? p.Value
+                                            : current != nullptr ? current->Value
+                                                                 : CurrentValue(instance, p.Name, depth);
+                if (value.empty()) continue;
+                FValues.WriteStr(p.Name);
+                FValues.WriteRaw(value);
+            }
+            for (std::size_t i = 0; i < now.size(); ++i) {
+                if (used[i] || data.Find(now[i].Name) != nullptr) continue;
+                const TWrittenValue* after = FindWritten(data.After, now[i].Name);
+                if (after != nullptr && after->Value == now[i].Value) continue;
+                FValues.WriteStr(now[i].Name);
+                FValues.WriteRaw(now[i].Value);
+            }
+        } else {
+            for (const TStreamedProperty& p : data.Properties) {
+                const RawByteString now = p.Kept ? RawByteString() : CurrentValue(instance, p.Name, depth);
+                if (!p.Kept && now.empty()) continue;
+                FValues.WriteStr(p.Name);
+                FValues.WriteRaw(p.Kept ? p.Value : now);
+            }
+            WritePublished(instance, depth);
+        }
+    } catch (...) {
+        FStreamed = outer;
+        throw;
+    }
+    FStreamed = outer;
+}
+
+// What the writer writes for instance's properties, as names and value bytes (the same as for an
+// object without a file behind it).
+std::vector<TWrittenValue> TWriter::Written(TPersistent* instance, int depth) {
+    TValueWriter scratch;
+    std::swap(scratch, FValues);
+    const AnsiString outerPath = FPropPath;
+    const TStreamedData* outerStreamed = FStreamed;
+    FPropPath.clear();
+    FStreamed = nullptr;
+    auto restore = [&] {
+        std::swap(scratch, FValues);
+        FPropPath = outerPath;
+        FStreamed = outerStreamed;
+    };
+    try {
+        WritePublished(instance, depth);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    std::vector<TWrittenValue> out;
+    const RawByteString& bytes = scratch.GetData();
+    TValueReader r(bytes, 0);
+    while (r.GetPosition() < bytes.size()) {
+        TWrittenValue& v = out.emplace_back();
+        v.Name = AnsiString(r.ReadStr());
+        const std::size_t start = r.GetPosition();
+        r.SkipValue();
+        v.Value = bytes.substr(start, r.GetPosition() - start);
+    }
+    return out;
+}
+
+std::vector<TWrittenValue> TWriter::PropertyValues(TComponent* root, TPersistent* instance) {
+    FRoot = root;
+    FPropPath.clear();
+    FStreamed = nullptr;
+    return Written(instance, 0);
+}
+
+bool TWriter::InStreamed(std::string_view name) const {
+    if (FPropPath.empty()) return FStreamed->Find(name) != nullptr;
+    return FStreamed->Find(FPropPath + std::string(name)) != nullptr;
+}
+
+// The value of one property, found by its dotted name as the reader finds it, as stream bytes.
+RawByteString TWriter::CurrentValue(TPersistent* instance, std::string_view name, int depth) {
+    TPersistent* target = instance;
+    std::string_view rest = name;
+    for (auto dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
+        PPropInfo p = GetPropInfo(target->ClassInfo(), rest.substr(0, dot));
+        if (p == nullptr || p->PropType->Kind != tkClass) return {};
+        target = dynamic_cast<TPersistent*>(GetObjectProp(target, p));
+        if (target == nullptr) return {};
+        rest = rest.substr(dot + 1);
+    }
+    TValueWriter scratch;
+    std::swap(scratch, FValues);
+    const AnsiString outerPath = FPropPath;
+    const TStreamedData* outerStreamed = FStreamed;
+    FPropPath.clear();
+    FStreamed = nullptr;
+    auto restore = [&] {
+        std::swap(scratch, FValues);
+        FPropPath = outerPath;
+        FStreamed = outerStreamed;
+        FOnlyDefined = {};
+    };
+    try {
+        if (PPropInfo p = GetPropInfo(target->ClassInfo(), rest); p != nullptr && p->Accessor->HasGetter()) {
+            WriteProperty(target, p, depth, true);
+        } else {
+            FOnlyDefined = rest;
+            target->DefineProperties(*this);
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    // What was written is the name, then the value: the value alone is wanted.
+    const RawByteString& written = scratch.GetData();
+    if (written.empty()) return {};
+    const std::size_t nameLength = 1 + static_cast<unsigned char>(written[0]);
+    return written.size() > nameLength ? written.substr(nameLength) : RawByteString();
 }
 
 void TWriter::WritePropName(std::string_view name) {
@@ -81,7 +298,9 @@ void TWriter::WritePropName(std::string_view name) {
     }
 }
 
-void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth) {
+// force: written also when it has its default value (or an empty one), as the file that it was read
+// from had it.
+void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool force) {
     PTypeInfo t = p->PropType;
     const std::string_view name = p->Name.View();
     switch (t->Kind) {
@@ -92,7 +311,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth) {
             t == TypeInfoInt64()
                 ? value
                 : static_cast<Int64>(static_cast<Integer>(static_cast<std::uint32_t>(value)));
-        if (p->Default != NoDefault && comparable == p->Default) return;
+        if (!force && p->Default != NoDefault && comparable == p->Default) return;
         WritePropName(name);
         AnsiString ident;
         if (IntToIdent(t, static_cast<Integer>(value), ident))
@@ -103,7 +322,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth) {
     }
     case tkChar:
     case tkWChar: {
-        if (IsDefaultPropValue(instance, p)) return;
+        if (!force && IsDefaultPropValue(instance, p)) return;
         const Integer code = GetOrdProp(instance, p);
         WritePropName(name);
         if (t->Kind == tkChar) {
@@ -116,7 +335,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth) {
         return;
     }
     case tkEnumeration: {
-        if (IsDefaultPropValue(instance, p)) return;
+        if (!force && IsDefaultPropValue(instance, p)) return;
         const Integer value = GetOrdProp(instance, p);
         const AnsiString ident = GetEnumName(t, value);
         if (ident.empty()) Fail(name, "value " + IntToStr(value) + " is not an element of " + t->Name.Str());
@@ -125,7 +344,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth) {
         return;
     }
     case tkSet: {
-        if (IsDefaultPropValue(instance, p)) return;
+        if (!force && IsDefaultPropValue(instance, p)) return;
         const auto bits = static_cast<Cardinal>(GetOrdProp(instance, p));
         PTypeInfo comp = t->Data.CompType;
         std::vector<AnsiString> names;
@@ -145,7 +364,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth) {
     }
     case tkFloat: {
         const Extended value = GetFloatProp(instance, p);
-        if (value == 0) return;
+        if (value == 0 && !force) return;
         WritePropName(name);
         switch (t->Data.FloatType) {
         case ftSingle:
@@ -163,14 +382,14 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth) {
     case tkString:
     case tkLString: {
         const AnsiString value = GetStrProp(instance, p);
-        if (value.empty()) return;
+        if (value.empty() && !force) return;
         WritePropName(name);
         FValues.WriteString(value);
         return;
     }
     case tkWString: {
         const WideString value = GetWideStrProp(instance, p);
-        if (value.empty()) return;
+        if (value.empty() && !force) return;
         WritePropName(name);
         FValues.WriteWideString(value);
         return;
@@ -199,7 +418,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth) {
             return;
         }
         if (auto* collection = dynamic_cast<TCollection*>(object)) {
-            if (collection->Count() == 0) return;
+            if (collection->Count() == 0 && !force) return;
             WritePropName(name);
             WriteCollection(collection, depth);
             return;
@@ -222,6 +441,9 @@ void TWriter::WriteCollection(TCollection* collection, int depth) {
     const AnsiString outer = FPropPath;
     FPropPath.clear();
     for (int i = 0; i < collection->Count(); ++i) {
+        if (const TStreamedData* d = collection->GetItem(i)->StreamedData();
+            d && (d->Flags & ffChildPos) != 0)
+            FValues.WriteInteger(d->ChildPos);
         FValues.WriteListBegin();
         WriteProperties(collection->GetItem(i), depth + 1);
         FValues.WriteListEnd();
@@ -242,6 +464,8 @@ AnsiString TWriter::ReferenceName(TComponent* component) const {
 
 void TWriter::DefineProperty(std::string_view name, const TReaderProc&, const TWriterProc& writeData,
                              bool hasData) {
+    if (!FOnlyDefined.empty() ? !SameText(name, FOnlyDefined) : FStreamed != nullptr && InStreamed(name))
+        return;
     if (!hasData || !writeData) return;
     WritePropName(name);
     writeData(*this);
@@ -249,6 +473,8 @@ void TWriter::DefineProperty(std::string_view name, const TReaderProc&, const TW
 
 void TWriter::DefineBinaryProperty(std::string_view name, const TBinaryReadProc&,
                                    const TBinaryWriteProc& writeData, bool hasData) {
+    if (!FOnlyDefined.empty() ? !SameText(name, FOnlyDefined) : FStreamed != nullptr && InStreamed(name))
+        return;
     if (!hasData || !writeData) return;
     RawByteString bytes;
     writeData(bytes);
