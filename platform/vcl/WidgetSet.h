@@ -145,7 +145,7 @@ public:
 class TPanelPeer : public TWinControlPeer {
 public:
     virtual void SetAlignment(TAlignment /*alignment*/) {}
-    // Outer and inner bevel as the ordinals of the panel's bevel type (0 none, 1 lowered, 2 raised),
+    // Outer and inner bevel as the ordinals of the panel's bevel type (0 none, 1 lowered, 2 raised, 3 space),
     // and the bevel width in pixels.
     virtual void SetBevel(Integer /*outer*/, Integer /*inner*/, Integer /*width*/) {}
 };

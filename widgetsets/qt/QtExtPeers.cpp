@@ -37,6 +37,7 @@ void TQtPanelWidget::paintEvent(QPaintEvent*) {
     auto bevel = [&](int kind) {
         if (kind == 1) DrawBevel(p, r, shadow, light, BevelWidth);
         if (kind == 2) DrawBevel(p, r, light, shadow, BevelWidth);
+        if (kind == 3) r.adjust(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth);
     };
     bevel(BevelOuter);
     r.adjust(lineWidth(), lineWidth(), -lineWidth(), -lineWidth());

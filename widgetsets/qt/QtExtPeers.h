@@ -24,7 +24,7 @@ public:
     using QFrame::QFrame;
     QString Caption;
     Qt::Alignment Alignment = Qt::AlignHCenter;
-    int BevelOuter = 2; // 0 none, 1 lowered, 2 raised
+    int BevelOuter = 2; // 0 none, 1 lowered, 2 raised, 3 space
     int BevelInner = 0;
     int BevelWidth = 1;
 

@@ -80,7 +80,7 @@ public:
         if (visible == FWidget->isVisible()) return;
         if (visible && !FShown) {
             FShown = true;
-            if (FForm.GetPosition() == poScreenCenter) {
+            if (FForm.GetPosition() >= poScreenCenter) {
                 if (QScreen* screen = QGuiApplication::primaryScreen()) {
                     QRect r = FWidget->frameGeometry();
                     r.moveCenter(screen->availableGeometry().center());
