@@ -41,6 +41,23 @@ public:
     void SetBevel(Integer outer, Integer inner, Integer width) override;
 };
 
+// A control of a class that the program lacks: a thin frame with its name and class in the corner, so
+// that the layout of the form still reads; the controls inside it are shown as usual.
+class TQtPlaceholderWidget final : public QWidget {
+public:
+    using QWidget::QWidget;
+    QString Label;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class TQtPlaceholderPeer final : public TQtWinPeer<TPlaceholderPeer, TQtPlaceholderWidget> {
+public:
+    explicit TQtPlaceholderPeer(TWinControl& control);
+    void SetLabel(const AnsiString& label) override;
+};
+
 class TQtRadioButton final : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
