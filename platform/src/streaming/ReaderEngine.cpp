@@ -285,7 +285,10 @@ TComponent* TReaderEngine::MakeComponent(const TObjectHeader& h, bool& created, 
             scan.SkipValue();
         }
         TStandIn* standIn = nullptr;
-        if (size && (place || (h.Flags & ffInherited) != 0)) {
+        // Inside a control (not the form, which holds non-visual components too) every object is one.
+        const bool inControl = FParent != FRoot && dynamic_cast<TWinControl*>(FParent) != nullptr;
+        if ((size && (place || (h.Flags & (ffInherited | ffInline)) != 0)) ||
+            (inControl && !(place && !size))) {
             auto* p = new TPlaceholderControl(FRoot);
             standIn = p;
             c = p;

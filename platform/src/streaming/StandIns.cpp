@@ -112,12 +112,50 @@ TComponent* TPlaceholderControl::GetParentComponent() const {
     return FOtherParent != nullptr ? FOtherParent : TWinControl::GetParentComponent();
 }
 
-// The file's Visible, kept with the other properties, still decides whether the frame shows.
+namespace {
+
+// The identifier that a kept property holds ("alClient", "False"), empty when it holds something else.
+AnsiString KeptIdent(const TStreamedData& data, std::string_view name) {
+    const TStreamedProperty* p = data.Find(name);
+    if (p == nullptr || !p->Kept) return {};
+    try {
+        TValueReader r(p->Value);
+        const TValueType t = r.NextValue();
+        if (t != vaIdent && t != vaFalse && t != vaTrue) return {};
+        return r.ReadIdent();
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
+bool HasBounds(const TStreamedData& data) {
+    for (const char* b : {"Left", "Top", "Width", "Height"})
+        if (data.Find(b) != nullptr) return true;
+    return false;
+}
+
+} // namespace
+
+// The layout of the file still reads: the kept Align and Visible place and hide the frame as they
+// would the control. A frame without bounds inside another is a page of it (a tab sheet, a page of a
+// notebook): it fills its parent, and only the first page shows.
 void TPlaceholderControl::Loaded() {
     TWinControl::Loaded();
-    if (const TStreamedData* d = StreamedData()) {
-        if (const TStreamedProperty* v = d->Find("Visible"); v != nullptr && v->Kept && v->Value.size() == 1)
-            SetVisible(static_cast<TValueType>(v->Value[0]) != vaFalse);
+    const TStreamedData* d = StreamedData();
+    if (d == nullptr) return;
+    const Integer align = GetEnumValue(TypeInfoOf<TAlign>(), KeptIdent(*d, "Align"));
+    if (align >= 0) SetAlign(static_cast<TAlign>(align));
+    if (SameText(KeptIdent(*d, "Visible"), "False")) SetVisible(false);
+    auto* parent = dynamic_cast<TPlaceholderControl*>(GetParent());
+    if (parent == nullptr || HasBounds(*d)) return;
+    SetAlign(alClient);
+    for (TControl* sibling : parent->ControlList()) {
+        if (sibling == this) break;
+        const TStreamedData* sd = sibling->StreamedData();
+        if (dynamic_cast<TPlaceholderControl*>(sibling) != nullptr && sd != nullptr && !HasBounds(*sd)) {
+            SetVisible(false);
+            break;
+        }
     }
 }
 
