@@ -284,6 +284,7 @@ public:
 private:
     void WriteComponent(TComponent* component);
     void WriteChildren(TComponent* component);
+    void IndexFileParents();
     void WriteProperties(TPersistent* instance, int depth);
     void WritePublished(TPersistent* instance, int depth);
     void WriteStreamed(TPersistent* instance, const TStreamedData& data, int depth);
@@ -304,7 +305,8 @@ private:
     const TStreamedData* FStreamed = nullptr;
     std::string_view FOnlyDefined; // while one property that DefineProperties stores is written
     std::unordered_map<const TComponent*, std::size_t> FRootIndex;
-    std::unordered_map<const TComponent*, std::vector<TComponent*>> FPlacedInside;
+    std::unordered_map<const TComponent*, TComponent*> FFileParent;
+    std::unordered_map<const TComponent*, std::vector<TComponent*>> FFileChildren;
     std::unordered_set<const TComponent*> FWritten;
 };
 

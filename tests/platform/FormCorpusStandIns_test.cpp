@@ -1,7 +1,8 @@
 // Every real form file of the corpus opens as a program without its classes opens it (stand-ins for
 // the root, placeholders for unknown classes, kept properties and values), and writing it again
 // without changes gives the file back: the same text as the converters' own round trip makes of it
-// (line breaks and string pieces are the writer's), the same bytes for a binary file.
+// (line breaks and string pieces are the writer's), the same bytes for a binary file. Shown, its
+// placeholders are frames where the file puts them.
 #include <gtest/gtest.h>
 
 #include <headless/HeadlessWidgetSet.h>
@@ -92,6 +93,28 @@ TEST_P(FormCorpusStandIns, OpensAndWritesTheFileBack) {
         const std::string got = WriteComponentToText(root.get());
         EXPECT_EQ(got, want) << FirstDifference(want, got);
     }
+
+    // Shown on the headless widgetset, every placeholder of the window is a labelled frame at its
+    // bounds.
+    auto* form = dynamic_cast<TCustomForm*>(root.get());
+    ASSERT_NE(form, nullptr);
+    headless::THeadlessWidgetSet widgetSet;
+    SetWidgetSet(&widgetSet);
+    form->Show();
+    int frames = 0;
+    for (TComponent* c : root->ComponentList()) {
+        auto* p = dynamic_cast<TPlaceholderControl*>(c);
+        if (p == nullptr || p->GetTopParent() != form) continue;
+        auto* peer = headless::PeerOf(*p);
+        ASSERT_NE(peer, nullptr) << p->Label();
+        EXPECT_EQ(peer->Kind(), "Placeholder");
+        EXPECT_EQ(peer->Label, p->Label());
+        EXPECT_EQ(peer->Bounds, p->GetBoundsRect()) << p->Label();
+        ++frames;
+    }
+    root.reset();
+    SetWidgetSet(nullptr);
+    RecordProperty("frames", frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, FormCorpusStandIns, testing::Range<std::size_t>(0, CorpusFiles().size()),

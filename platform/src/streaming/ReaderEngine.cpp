@@ -158,10 +158,16 @@ void TReaderEngine::ReadRoot(TComponent*& root, bool first) {
         // A new read tells the whole story of the root again.
         if (FKeep) root->SetStreamedData(nullptr);
     }
-    if (FKeep && h.Flags != 0) {
+    if (FKeep) {
         TStreamedData& data = StreamedDataFor(*FRoot);
-        data.Flags = h.Flags;
-        data.ChildPos = h.ChildPos;
+        if (h.Flags != 0) {
+            data.Flags = h.Flags;
+            data.ChildPos = h.ChildPos;
+        }
+        if (data.Session != FSession) {
+            data.Session = FSession;
+            data.Number = FObjectNumber = 1;
+        }
     }
     FRoot->IncludeState(csLoading);
     SetRootName(h.ObjectName, where);
@@ -240,6 +246,16 @@ void TReaderEngine::ReadChild() {
     if (FParentChildren != nullptr) FParentChildren->Adopt(*FParentHolder, c);
     // A component that an earlier form of the same read made is loaded once, in its first place.
     if (created || !AlreadyLoaded(c)) AddLoaded(c);
+    if (FKeep) {
+        TStreamedData& data = StreamedDataFor(*c);
+        const TStreamedData* parent = FParent->StreamedData();
+        // An object that an earlier form of the same read made keeps its number and place.
+        if (data.Session != FSession) {
+            data.Session = FSession;
+            data.Number = ++FObjectNumber;
+            data.ParentNumber = parent != nullptr && parent->Session == FSession ? parent->Number : 0;
+        }
+    }
     ReadProperties(c, take);
     c->ExcludeState(csReading);
     ReadChildren(c);

@@ -301,6 +301,7 @@ private:
     // Inside an object that stands in for one whose form is not at hand (an inline frame, an inherited
     // object not found): the objects there are the frame's, made anew, with names of the frame's own.
     int FFrameDepth = 0;
+    std::size_t FObjectNumber = 0;                   // the objects of the read, numbered in the file's order
     bool FMadeFrame = false;                         // MakeComponent's component opens such a scope
     TPlaceholderChildren* FParentChildren = nullptr; // the list of the placeholder being read into
     TComponent* FParentHolder = nullptr;             // the placeholder that owns that list

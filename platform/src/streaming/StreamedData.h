@@ -6,6 +6,7 @@
 #include <vcl/Classes.h>
 #include <vcl/Streaming.h>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,11 @@ public:
     // not at hand, names belong to the frame, and one may repeat a name of the form.
     AnsiString ObjectName;
     bool InFrame = false; // made inside such a frame: a name of the form itself takes precedence
+    // The read that made it (a number of that read alone), the object's number in it (the root 1, the
+    // others in the order of the file) and that of the object it is inside (0: none).
+    std::uint64_t Session = 0;
+    std::size_t Number = 0;
+    std::size_t ParentNumber = 0;
     // What the writer made of the component's properties right after the read (after Loaded). A
     // property that still looks so when the component is written again has not been changed by the
     // program: it goes back as the file had it, or, when the file did not have it, not at all.

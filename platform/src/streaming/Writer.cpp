@@ -42,7 +42,8 @@ RawByteString TWriter::WriteRootComponent(TComponent* root) {
     FRoot = root;
     FPropPath.clear();
     FRootIndex.clear();
-    FPlacedInside.clear();
+    FFileParent.clear();
+    FFileChildren.clear();
     FWritten.clear();
     FValues.WriteSignature();
     WriteComponent(root);
@@ -73,26 +74,23 @@ void TWriter::WriteComponent(TComponent* component) {
     FComponent = outer;
 }
 
-// The children as GetChildren lists them; those of a component read from a file in the order in
-// which the reader made them (the file's), whatever order the parent keeps. A component already
-// written (a placeholder lists what the file put inside it, which its form may list too) is not
-// written again.
+// The children as GetChildren lists them. For a form read from a file, each component goes back inside
+// the object the file put it in, also where that object's class does not list it (a timer inside a
+// menu item, anything inside a placeholder), and the children of an object read so come in the order
+// in which the reader made them, the file's. A component is written once.
 void TWriter::WriteChildren(TComponent* component) {
     std::vector<TComponent*> children;
     component->GetChildren([&children](TComponent* child) { children.push_back(child); }, FRoot);
     if (component->StreamedData() != nullptr) {
-        if (FRootIndex.empty()) {
-            const auto& list = FRoot->ComponentList();
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                FRootIndex.emplace(list[i], i);
-                // A placeholder that the file put inside an object of a known class, which does not
-                // list it among its children.
-                if (AsStandIn(*list[i]) != nullptr && list[i]->HasParent())
-                    if (TComponent* parent = list[i]->GetParentComponent())
-                        FPlacedInside[parent].push_back(list[i]);
-            }
-        }
-        if (auto it = FPlacedInside.find(component); it != FPlacedInside.end())
+        if (FRootIndex.empty()) IndexFileParents();
+        // Those the file put elsewhere, in an object still there, are written there.
+        children.erase(std::remove_if(children.begin(), children.end(),
+                                      [&](TComponent* c) {
+                                          const auto it = FFileParent.find(c);
+                                          return it != FFileParent.end() && it->second != component;
+                                      }),
+                       children.end());
+        if (auto it = FFileChildren.find(component); it != FFileChildren.end())
             for (TComponent* c : it->second)
                 if (std::find(children.begin(), children.end(), c) == children.end()) children.push_back(c);
         auto index = [this](const TComponent* c) {
@@ -104,6 +102,29 @@ void TWriter::WriteChildren(TComponent* component) {
     }
     for (TComponent* child : children)
         if (FWritten.count(child) == 0) WriteComponent(child);
+}
+
+// Where the file put each component of the root: the reader numbered the objects of one read, and each
+// remembers the number of the object it was inside.
+void TWriter::IndexFileParents() {
+    const auto& list = FRoot->ComponentList();
+    std::unordered_map<std::size_t, TComponent*> byNumber;
+    const TStreamedData* rootData = FRoot->StreamedData();
+    const std::uint64_t session = rootData != nullptr ? rootData->Session : 0;
+    if (rootData != nullptr) byNumber.emplace(rootData->Number, FRoot);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        FRootIndex.emplace(list[i], i);
+        if (const TStreamedData* d = list[i]->StreamedData(); d != nullptr && d->Session == session)
+            byNumber.emplace(d->Number, list[i]);
+    }
+    for (TComponent* c : list) {
+        const TStreamedData* d = c->StreamedData();
+        if (d == nullptr || d->Session != session || d->ParentNumber == 0) continue;
+        const auto it = byNumber.find(d->ParentNumber);
+        if (it == byNumber.end()) continue; // that object is gone: where its class lists it, then
+        FFileParent.emplace(c, it->second);
+        FFileChildren[it->second].push_back(c);
+    }
 }
 
 void TWriter::WriteProperties(TPersistent* instance, int depth) {
