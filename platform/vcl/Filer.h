@@ -52,7 +52,6 @@ namespace vcl {
 class TCollection;
 class TReader;
 class TWriter;
-struct TWrittenValue;
 
 using TReaderProc = std::function<void(TReader&)>;
 using TWriterProc = std::function<void(TWriter&)>;
@@ -259,10 +258,9 @@ public:
     // differs from the default, what its DefineProperties stores, then its children (GetChildren), and
     // so on down.
     RawByteString WriteRootComponent(TComponent* root);
-    // The properties of instance (not its children) as they would be written, each as its name and
-    // its value's stream bytes. For the reader, which keeps what a component looked like right after
-    // it was read.
-    std::vector<TWrittenValue> PropertyValues(TComponent* root, TPersistent* instance);
+    // The properties of instance (not its children) as they would be written: names and values in
+    // stream bytes. For the reader, which keeps what a component looked like right after it was read.
+    RawByteString PropertyValues(TComponent* root, TPersistent* instance);
 
     void DefineProperty(std::string_view name, const TReaderProc& readData, const TWriterProc& writeData,
                         bool hasData) override;
@@ -289,7 +287,7 @@ private:
     void WritePublished(TPersistent* instance, int depth);
     void WriteStreamed(TPersistent* instance, const TStreamedData& data, int depth);
     RawByteString CurrentValue(TPersistent* instance, std::string_view name, int depth);
-    std::vector<TWrittenValue> Written(TPersistent* instance, int depth);
+    RawByteString Written(TPersistent* instance, int depth);
     bool InStreamed(std::string_view name) const;
     void WriteProperty(TPersistent* instance, PPropInfo prop, int depth, bool force = false);
     void WriteCollection(TCollection* collection, int depth);

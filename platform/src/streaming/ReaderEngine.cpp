@@ -282,7 +282,9 @@ TComponent* TReaderEngine::MakeComponent(const TObjectHeader& h, bool& created, 
         // The ancestor's form is not at hand: the object is read as one of its own, and remembers
         // that it was inherited (its head's flags go with its data).
         FMadeFrame = true;
-        Note(TStandInKind::Inherited, AnsiString(h.ClassName), ComponentPath(nullptr, h.ObjectName), where);
+        if (FOptions.OnStandIn)
+            Note(TStandInKind::Inherited, AnsiString(h.ClassName), ComponentPath(nullptr, h.ObjectName),
+                 where);
     }
     TClass cls = GetClass(h.ClassName);
     TComponent* c = nullptr;
@@ -316,7 +318,8 @@ TComponent* TReaderEngine::MakeComponent(const TObjectHeader& h, bool& created, 
             FMadeTake = TTake::KeepAll;
         }
         standIn->SetFileClassName(AnsiString(h.ClassName));
-        Note(TStandInKind::Class, AnsiString(h.ClassName), ComponentPath(nullptr, h.ObjectName), where);
+        if (FOptions.OnStandIn)
+            Note(TStandInKind::Class, AnsiString(h.ClassName), ComponentPath(nullptr, h.ObjectName), where);
     } else {
         if (cls == nullptr)
             throw EReadProblem(TReadProblemKind::ClassNotFound,
@@ -331,19 +334,20 @@ TComponent* TReaderEngine::MakeComponent(const TObjectHeader& h, bool& created, 
         // A frame's object may repeat a name of the form: the form's own object has the name, the
         // frame's keeps it for writing only.
         const bool inFrame = FKeep && FFrameDepth > 0;
-        bool ownName = true;
-        if (FKeep && !h.ObjectName.empty()) {
-            if (TComponent* other = FRoot->FindComponent(h.ObjectName); other != nullptr && other != c) {
-                TStreamedData* otherData = other->StreamedData();
-                if (inFrame) {
-                    ownName = false;
-                } else if (otherData != nullptr && otherData->InFrame) {
-                    other->SetName(AnsiString());
-                    otherData->ObjectName = AnsiString(h.ObjectName);
-                }
+        const bool ownName =
+            !inFrame || h.ObjectName.empty() || FRoot->FindComponent(h.ObjectName) == nullptr;
+        if (ownName) {
+            try {
+                c->SetName(AnsiString(h.ObjectName));
+            } catch (const EComponentError&) {
+                TComponent* other = FKeep ? FRoot->FindComponent(h.ObjectName) : nullptr;
+                TStreamedData* otherData = other != nullptr ? other->StreamedData() : nullptr;
+                if (otherData == nullptr || !otherData->InFrame) throw;
+                other->SetName(AnsiString());
+                otherData->ObjectName = AnsiString(h.ObjectName);
+                c->SetName(AnsiString(h.ObjectName));
             }
         }
-        if (ownName) c->SetName(AnsiString(h.ObjectName));
         if (FKeep) {
             TStreamedData& data = StreamedDataFor(*c);
             data.Flags = h.Flags;
@@ -519,7 +523,9 @@ void TReaderEngine::Finish() {
             TStreamedData* d = c->StreamedData();
             if (d == nullptr) continue;
             try {
-                d->After = writer.PropertyValues(FRoot, c);
+                // A placeholder without bounds publishes nothing that the file does not hold.
+                d->After = dynamic_cast<TPlaceholder*>(c) != nullptr ? RawByteString()
+                                                                     : writer.PropertyValues(FRoot, c);
                 d->HasAfter = true;
             } catch (const Exception&) {
                 d->HasAfter = false; // nothing to compare with: written as it is then

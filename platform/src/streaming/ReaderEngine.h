@@ -253,7 +253,7 @@ private:
     void ReadCollection(TCollection* collection, std::string_view name);
 
     // --- keeping the unknown
-    TStreamedProperty& Entry(TStreamedData& data, std::string_view name, bool merge);
+    void Record(TStreamedData& data, bool merge, std::string_view name, std::size_t valueStart, bool kept);
     void Keep(TStreamedData& data, bool merge, TPersistent* instance, std::string_view name,
               std::size_t valueStart, TStandInKind kind, const TWhere& where);
     void Note(TStandInKind kind, const AnsiString& className, const AnsiString& path, const TWhere& where);

@@ -13,7 +13,7 @@ void TReaderEngine::ReadProperties(TPersistent* instance, TTake take) {
     TStreamedData* data = nullptr;
     bool merge = false;
     if (FKeep) {
-        merge = instance->StreamedData() != nullptr && !instance->StreamedData()->Properties.empty();
+        merge = instance->StreamedData() != nullptr && instance->StreamedData()->Properties.Count() > 0;
         data = &StreamedDataFor(*instance);
     }
     for (std::size_t slot = 0; !FValues->EndOfList(); ++slot)
@@ -39,12 +39,7 @@ void TReaderEngine::ReadProperty(TPersistent* instance, TPropSequence* sequence,
     if (!keepAll) {
         try {
             if (ReadPropertyValue(instance, name, where, sequence, slot)) {
-                if (data != nullptr) {
-                    TStreamedProperty& p = Entry(*data, name, merge);
-                    p.Kept = false;
-                    p.Value = RawByteString(
-                        FSources[FSourceIndex].Data.substr(valueStart, FValues->GetPosition() - valueStart));
-                }
+                if (data != nullptr) Record(*data, merge, name, valueStart, false);
                 return;
             }
             kind = FKeepKind;
@@ -78,24 +73,25 @@ void TReaderEngine::ReadProperty(TPersistent* instance, TPropSequence* sequence,
 // ---------------------------------------------------------------------------------------------------
 // Keeping the unknown
 
-TStreamedProperty& TReaderEngine::Entry(TStreamedData& data, std::string_view name, bool merge) {
+// The value from valueStart to here goes into the object's data as the file has it.
+void TReaderEngine::Record(TStreamedData& data, bool merge, std::string_view name, std::size_t valueStart,
+                           bool kept) {
+    const std::string_view value =
+        FSources[FSourceIndex].Data.substr(valueStart, FValues->GetPosition() - valueStart);
     if (merge) {
-        if (TStreamedProperty* p = data.Find(name)) return *p;
+        if (const std::ptrdiff_t i = data.Properties.Find(name); i >= 0) {
+            data.Properties.Replace(static_cast<std::size_t>(i), value, kept);
+            return;
+        }
     }
-    TStreamedProperty& p = data.Properties.emplace_back();
-    p.Name = AnsiString(name);
-    return p;
+    data.Properties.Add(name, value, kept);
 }
 
-// The value just skipped, from valueStart to here, goes into the object's data as it is.
 void TReaderEngine::Keep(TStreamedData& data, bool merge, TPersistent* instance, std::string_view name,
                          std::size_t valueStart, TStandInKind kind, const TWhere& where) {
-    TStreamedProperty& p = Entry(data, name, merge);
-    p.Kept = true;
-    p.Value =
-        RawByteString(FSources[FSourceIndex].Data.substr(valueStart, FValues->GetPosition() - valueStart));
+    Record(data, merge, name, valueStart, true);
     // A placeholder's own properties are part of it, not news of their own.
-    if (kind == TStandInKind::Class) return;
+    if (kind == TStandInKind::Class || !FOptions.OnStandIn) return;
     Note(kind, FileClassOf(instance), ComponentPath(FComponent) + "." + PartsText() + AnsiString(name),
          where);
 }

@@ -116,10 +116,10 @@ namespace {
 
 // The identifier that a kept property holds ("alClient", "False"), empty when it holds something else.
 AnsiString KeptIdent(const TStreamedData& data, std::string_view name) {
-    const TStreamedProperty* p = data.Find(name);
-    if (p == nullptr || !p->Kept) return {};
+    const std::ptrdiff_t i = data.Properties.Find(name);
+    if (i < 0 || !data.Properties.Kept(static_cast<std::size_t>(i))) return {};
     try {
-        TValueReader r(p->Value);
+        TValueReader r(data.Properties.Value(static_cast<std::size_t>(i)));
         const TValueType t = r.NextValue();
         if (t != vaIdent && t != vaFalse && t != vaTrue) return {};
         return r.ReadIdent();
@@ -130,7 +130,7 @@ AnsiString KeptIdent(const TStreamedData& data, std::string_view name) {
 
 bool HasBounds(const TStreamedData& data) {
     for (const char* b : {"Left", "Top", "Width", "Height"})
-        if (data.Find(b) != nullptr) return true;
+        if (data.Has(b)) return true;
     return false;
 }
 

@@ -174,45 +174,52 @@ void TWriter::WriteStreamed(TPersistent* instance, const TStreamedData& data, in
     const TStreamedData* outer = FStreamed;
     FStreamed = &data;
     try {
+        const TPropertyBytes& file = data.Properties;
         if (data.HasAfter) {
-            std::vector<TWrittenValue> now = Written(instance, depth);
-            std::vector<bool> used(now.size(), false);
-            auto find = [&](std::string_view name) -> const TWrittenValue* {
-                for (std::size_t i = 0; i < now.size(); ++i)
-                    if (!used[i] && SameText(now[i].Name, name)) {
+            const TPropertyBytes now = TPropertyBytes::FromStream(Written(instance, depth));
+            const TPropertyBytes afterRead = TPropertyBytes::FromStream(data.After);
+            std::vector<bool> used(now.Count(), false);
+            auto find = [&](std::string_view name) -> std::ptrdiff_t {
+                for (std::size_t i = 0; i < now.Count(); ++i)
+                    if (!used[i] && SameText(now.Name(i), name)) {
                         used[i] = true;
-                        return &now[i];
+                        return static_cast<std::ptrdiff_t>(i);
                     }
-                return nullptr;
+                return -1;
             };
-            for (const TStreamedProperty& p : data.Properties) {
-                const TWrittenValue* current = find(p.Name);
-                const TWrittenValue* after = FindWritten(data.After, p.Name);
-                const bool unchanged = current == nullptr
-                                           ? after == nullptr
-                                           : after != nullptr && after->Value == current->Value;
+            for (std::size_t i = 0; i < file.Count(); ++i) {
+                const std::string_view name = file.Name(i);
+                const std::ptrdiff_t current = find(name);
+                const std::ptrdiff_t after = afterRead.Find(name);
+                const bool unchanged = current < 0
+                                           ? after < 0
+                                           : after >= 0 && afterRead.Value(static_cast<std::size_t>(after)) ==
+                                                               now.Value(static_cast<std::size_t>(current));
                 // Set back to its default since: written so, as the file had the property (nothing
                 // when it holds no value now, a nil reference or an unassigned event).
-                const RawByteString value = unchanged            ? p.Value
-                                            : current != nullptr ? current->Value
-                                                                 : CurrentValue(instance, p.Name, depth);
+                RawByteString changed;
+                if (!unchanged && current < 0) changed = CurrentValue(instance, name, depth);
+                const std::string_view value = unchanged      ? file.Value(i)
+                                               : current >= 0 ? now.Value(static_cast<std::size_t>(current))
+                                                              : std::string_view(changed);
                 if (value.empty()) continue;
-                FValues.WriteStr(p.Name);
+                FValues.WriteStr(name);
                 FValues.WriteRaw(value);
             }
-            for (std::size_t i = 0; i < now.size(); ++i) {
-                if (used[i] || data.Find(now[i].Name) != nullptr) continue;
-                const TWrittenValue* after = FindWritten(data.After, now[i].Name);
-                if (after != nullptr && after->Value == now[i].Value) continue;
-                FValues.WriteStr(now[i].Name);
-                FValues.WriteRaw(now[i].Value);
+            for (std::size_t i = 0; i < now.Count(); ++i) {
+                if (used[i] || data.Has(now.Name(i))) continue;
+                const std::ptrdiff_t after = afterRead.Find(now.Name(i));
+                if (after >= 0 && afterRead.Value(static_cast<std::size_t>(after)) == now.Value(i)) continue;
+                FValues.WriteStr(now.Name(i));
+                FValues.WriteRaw(now.Value(i));
             }
         } else {
-            for (const TStreamedProperty& p : data.Properties) {
-                const RawByteString now = p.Kept ? RawByteString() : CurrentValue(instance, p.Name, depth);
-                if (!p.Kept && now.empty()) continue;
-                FValues.WriteStr(p.Name);
-                FValues.WriteRaw(p.Kept ? p.Value : now);
+            for (std::size_t i = 0; i < file.Count(); ++i) {
+                const RawByteString now =
+                    file.Kept(i) ? RawByteString() : CurrentValue(instance, file.Name(i), depth);
+                if (!file.Kept(i) && now.empty()) continue;
+                FValues.WriteStr(file.Name(i));
+                FValues.WriteRaw(file.Kept(i) ? file.Value(i) : std::string_view(now));
             }
             WritePublished(instance, depth);
         }
@@ -223,10 +230,11 @@ void TWriter::WriteStreamed(TPersistent* instance, const TStreamedData& data, in
     FStreamed = outer;
 }
 
-// What the writer writes for instance's properties, as names and value bytes (the same as for an
-// object without a file behind it).
-std::vector<TWrittenValue> TWriter::Written(TPersistent* instance, int depth) {
+// What the writer writes for instance's properties, as stream bytes (the same as for an object
+// without a file behind it).
+RawByteString TWriter::Written(TPersistent* instance, int depth) {
     TValueWriter scratch;
+    scratch.Reserve(128);
     std::swap(scratch, FValues);
     const AnsiString outerPath = FPropPath;
     const TStreamedData* outerStreamed = FStreamed;
@@ -244,20 +252,10 @@ std::vector<TWrittenValue> TWriter::Written(TPersistent* instance, int depth) {
         throw;
     }
     restore();
-    std::vector<TWrittenValue> out;
-    const RawByteString& bytes = scratch.GetData();
-    TValueReader r(bytes, 0);
-    while (r.GetPosition() < bytes.size()) {
-        TWrittenValue& v = out.emplace_back();
-        v.Name = AnsiString(r.ReadStr());
-        const std::size_t start = r.GetPosition();
-        r.SkipValue();
-        v.Value = bytes.substr(start, r.GetPosition() - start);
-    }
-    return out;
+    return scratch.TakeData();
 }
 
-std::vector<TWrittenValue> TWriter::PropertyValues(TComponent* root, TPersistent* instance) {
+RawByteString TWriter::PropertyValues(TComponent* root, TPersistent* instance) {
     FRoot = root;
     FPropPath.clear();
     FStreamed = nullptr;
@@ -265,8 +263,8 @@ std::vector<TWrittenValue> TWriter::PropertyValues(TComponent* root, TPersistent
 }
 
 bool TWriter::InStreamed(std::string_view name) const {
-    if (FPropPath.empty()) return FStreamed->Find(name) != nullptr;
-    return FStreamed->Find(FPropPath + std::string(name)) != nullptr;
+    if (FPropPath.empty()) return FStreamed->Has(name);
+    return FStreamed->Has(FPropPath + std::string(name));
 }
 
 // The value of one property, found by its dotted name as the reader finds it, as stream bytes.
