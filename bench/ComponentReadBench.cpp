@@ -138,11 +138,14 @@ TReadOptions Keeping() {
 
 // The generated form (known classes only) read keeping the file: what remembering the file's order
 // and its picture after the read costs.
-void ReadTextKeeping(benchmark::State& state) {
+template <bool FromText>
+void ReadKeeping(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    const std::string& text = Text(count, 1);
+    const std::string& text = Text(count);
+    const RawByteString& binary = Binary(count);
     for (auto _ : state) {
-        TComponent* root = ReadComponentFromText(text, nullptr, Keeping());
+        TComponent* root = FromText ? ReadComponentFromText(text, nullptr, Keeping())
+                                    : ReadComponentFromBinary(binary, nullptr, Keeping());
         state.PauseTiming();
         delete root;
         state.ResumeTiming();
@@ -202,6 +205,13 @@ void ReadCorpus(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void ReadTextKeeping(benchmark::State& state) {
+    ReadKeeping<true>(state);
+}
+void ReadBinaryKeeping(benchmark::State& state) {
+    ReadKeeping<false>(state);
+}
+
 void ReadCorpusWithPlaceholders(benchmark::State& state) {
     ReadCorpus<true>(state);
 }
@@ -236,6 +246,7 @@ BENCHMARK(ReadText)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillise
 BENCHMARK(ReadBinary)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TextToBinary)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadTextKeeping)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadBinaryKeeping)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadCorpusWithPlaceholders)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadCorpusBinaryWithPlaceholders)->Unit(benchmark::kMillisecond);
 BENCHMARK(CorpusTextToBinary)->Unit(benchmark::kMillisecond);
@@ -270,9 +281,13 @@ int main(int argc, char** argv) {
     const double corpusConvert = r.Ns("CorpusTextToBinary") * 1e3 / components;
     if (corpusText > 0 || corpusBinary > 0) {
         std::printf("\nKeeping what the program lacks (microseconds per component; target %.1f)\n", TargetUs);
-        std::printf("  %-62s %8.3f\n", "known classes, generated form (2,000), text, quiet root",
-                    usPer("ReadTextQuietRoot", 2000));
-        std::printf("  %-62s %8.3f\n", "known classes, the same form read keeping the file",
+        std::printf("  %-62s %8.3f\n", "known classes, generated form (2,000), from binary",
+                    usPer("ReadBinary", 2000));
+        std::printf("  %-62s %8.3f\n", "known classes, the same, keeping the file, from binary",
+                    usPer("ReadBinaryKeeping", 2000));
+        std::printf("  %-62s %8.3f\n", "known classes, generated form (2,000), from text",
+                    usPer("ReadText", 2000));
+        std::printf("  %-62s %8.3f\n", "known classes, the same, keeping the file, from text",
                     usPer("ReadTextKeeping", 2000));
         std::printf("  %-62s %8.3f\n", "corpus with stand-ins and placeholders, from binary", corpusBinary);
         std::printf("  %-62s %8.3f\n", "corpus with stand-ins and placeholders, from text", corpusText);
