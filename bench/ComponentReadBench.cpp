@@ -3,16 +3,23 @@
 // component has an integer, a string, a Boolean, an enumeration, a set and a reference to an earlier
 // component. Printed: microseconds per component at 2,000, 10,000 and 20,000 components, read from
 // text and from binary, against the target of 2 us, and the ratio of the per-component cost at 20,000
-// to that at 2,000 (target: at most 1.3, that is linear).
+// to that at 2,000 (target: at most 1.3, that is linear). Beside it: the real form files of the corpus
+// read as a program without their classes reads them (stand-in roots, placeholders, kept properties),
+// and the generated form read so, per component against the same target.
 #include "BenchRatio.h"
 #include "GeneratedForm.h"
 
 #include <vcl/Classes.h>
 #include <vcl/Filer.h>
+#include <vcl/Forms.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace component_read_bench {
 
@@ -123,6 +130,103 @@ void Read(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+TReadOptions Keeping() {
+    TReadOptions o;
+    o.KeepUnknown = true;
+    return o;
+}
+
+// The generated form (known classes only) read keeping the file: what remembering the file's order
+// and its picture after the read costs.
+template <bool FromText>
+void ReadKeeping(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string& text = Text(count);
+    const RawByteString& binary = Binary(count);
+    for (auto _ : state) {
+        TComponent* root = FromText ? ReadComponentFromText(text, nullptr, Keeping())
+                                    : ReadComponentFromBinary(binary, nullptr, Keeping());
+        state.PauseTiming();
+        delete root;
+        state.ResumeTiming();
+    }
+    state.counters["per_component"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The text corpus forms, read once to count their components (the root included).
+struct TCorpus {
+    std::vector<std::string> Texts;
+    std::vector<RawByteString> Streams; // the same, converted to binary beforehand
+    long Components = 0;
+};
+const TCorpus& Corpus() {
+    static const TCorpus corpus = [] {
+        TCorpus c;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(VEMLA_CORPUS_DIR, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            const auto ext = it->path().extension().string();
+            if (!it->is_regular_file() || ext == ".tsv" || ext == ".md") continue;
+            std::ifstream in(it->path(), std::ios::binary);
+            std::ostringstream data;
+            data << in.rdbuf();
+            if (TestStreamFormat(data.str()) == sofBinary) continue;
+            TComponent* root = ReadComponentFromText(data.str(), nullptr, Keeping());
+            c.Components += root->ComponentCount() + 1;
+            Free(root);
+            c.Texts.push_back(data.str());
+            c.Streams.push_back(ObjectTextToBinary(data.str()));
+        }
+        Application->ProcessMessages();
+        return c;
+    }();
+    return corpus;
+}
+
+template <bool FromText>
+void ReadCorpus(benchmark::State& state) {
+    const TCorpus& corpus = Corpus();
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < corpus.Texts.size(); ++i) {
+            TComponent* root = FromText ? ReadComponentFromText(corpus.Texts[i], nullptr, Keeping())
+                                        : ReadComponentFromBinary(corpus.Streams[i], nullptr, Keeping());
+            state.PauseTiming();
+            Free(root);
+            state.ResumeTiming();
+        }
+        state.PauseTiming();
+        Application->ProcessMessages(); // forms that the files make visible post their showing
+        state.ResumeTiming();
+    }
+    state.counters["per_component"] =
+        benchmark::Counter(static_cast<double>(corpus.Components),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void ReadTextKeeping(benchmark::State& state) {
+    ReadKeeping<true>(state);
+}
+void ReadBinaryKeeping(benchmark::State& state) {
+    ReadKeeping<false>(state);
+}
+
+void ReadCorpusWithPlaceholders(benchmark::State& state) {
+    ReadCorpus<true>(state);
+}
+void ReadCorpusBinaryWithPlaceholders(benchmark::State& state) {
+    ReadCorpus<false>(state);
+}
+void CorpusTextToBinary(benchmark::State& state) {
+    const TCorpus& corpus = Corpus();
+    for (auto _ : state)
+        for (const std::string& text : corpus.Texts) {
+            RawByteString b = ObjectTextToBinary(text);
+            benchmark::DoNotOptimize(b.data());
+        }
+}
+
 void TextToBinary(benchmark::State& state) {
     const std::string& text = Text(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -141,6 +245,11 @@ void ReadBinary(benchmark::State& state) {
 BENCHMARK(ReadText)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadBinary)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TextToBinary)->Arg(2000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadTextKeeping)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadBinaryKeeping)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadCorpusWithPlaceholders)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadCorpusBinaryWithPlaceholders)->Unit(benchmark::kMillisecond);
+BENCHMARK(CorpusTextToBinary)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -165,6 +274,27 @@ int main(int argc, char** argv) {
             "  %-20s %7.3f us per component at 20,000 = %5.2fx the target; per component 20,000 / 2,000 "
             "= %.3f (target <= %.1f)\n",
             name, large, large / TargetUs, large / small, TargetRatio);
+    }
+    const double components = static_cast<double>(Corpus().Components);
+    const double corpusText = r.Ns("ReadCorpusWithPlaceholders") * 1e3 / components;
+    const double corpusBinary = r.Ns("ReadCorpusBinaryWithPlaceholders") * 1e3 / components;
+    const double corpusConvert = r.Ns("CorpusTextToBinary") * 1e3 / components;
+    if (corpusText > 0 || corpusBinary > 0) {
+        std::printf("\nKeeping what the program lacks (microseconds per component; target %.1f)\n", TargetUs);
+        std::printf("  %-62s %8.3f\n", "known classes, generated form (2,000), from binary",
+                    usPer("ReadBinary", 2000));
+        std::printf("  %-62s %8.3f\n", "known classes, the same, keeping the file, from binary",
+                    usPer("ReadBinaryKeeping", 2000));
+        std::printf("  %-62s %8.3f\n", "known classes, generated form (2,000), from text",
+                    usPer("ReadText", 2000));
+        std::printf("  %-62s %8.3f\n", "known classes, the same, keeping the file, from text",
+                    usPer("ReadTextKeeping", 2000));
+        std::printf("  %-62s %8.3f\n", "corpus with stand-ins and placeholders, from binary", corpusBinary);
+        std::printf("  %-62s %8.3f\n", "corpus with stand-ins and placeholders, from text", corpusText);
+        std::printf("  %-62s %8.3f\n", "  of which text -> binary (the corpus holds much binary data)",
+                    corpusConvert);
+        std::printf("  (%zu text files of the corpus, %ld components)\n", Corpus().Texts.size(),
+                    Corpus().Components);
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 #include "ComponentTree.h"
 
 #include <functional>
+#include <unordered_set>
 
+#include <vcl/StandIns.h>
 #include <vcl/SysUtils.h>
 #include <vcl/TypInfo.h>
 
@@ -19,7 +21,7 @@ std::string Quoted(const std::string& s) {
 }
 
 std::string NameOf(const vcl::TComponent& c) {
-    return c.GetName().empty() ? "(" + c.ClassName().Str() + ")" : c.GetName();
+    return c.GetName().empty() ? "(" + vcl::StreamedClassName(c) + ")" : c.GetName();
 }
 
 } // namespace
@@ -75,8 +77,12 @@ std::string DescribeBinding(vcl::TComponent& component) {
 
 std::string ComponentTree(vcl::TComponent& root) {
     std::string out;
+    // A component that a placeholder holds may be listed by its form as well: it shows once, inside.
+    std::unordered_set<const vcl::TComponent*> shown;
     std::function<void(vcl::TComponent&, int)> walk = [&](vcl::TComponent& c, int depth) {
-        out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + NameOf(c) + ": " + c.ClassName().Str();
+        if (!shown.insert(&c).second) return;
+        out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + NameOf(c) + ": " +
+               vcl::StreamedClassName(c);
         const std::string binding = DescribeBinding(c);
         if (!binding.empty()) out += " " + binding;
         out += '\n';

@@ -1,10 +1,12 @@
 // vemla-demo: shows a form file with real windows.
 //
-//     vemla-demo [FORM] [--list] [--screenshot FILE [--after MS]]
+//     vemla-demo [FORM] [--list] [--strict] [--screenshot FILE [--after MS]]
 //
 // FORM is a form file in text or binary form (the tour in examples/ when none is given). The form is
 // read completely before anything is shown; a file that cannot be read or does not hold a form is
 // reported with the reader's message (file, line, what was expected) and the program ends with status 2.
+// Classes, properties and event handlers that the program lacks are stood in for and listed on
+// standard error (StandIns.h); --strict fails on them instead.
 // --list prints the components and their bindings instead of showing the form. --screenshot renders
 // the window to a PNG after MS milliseconds (1000 by default) and ends; without a display the window
 // lives on Qt's offscreen screen, so this works headless. Without a display and without --screenshot
@@ -27,13 +29,15 @@
 #include <vcl/Forms.h>
 
 #include "ComponentTree.h"
+#include "StandIns.h"
 #include "TourForm.h"
 #include "controls/VemlaEdit.h"
 #include "qt/QtWidgetSet.h"
 
 namespace {
 
-constexpr const char* Usage = "usage: vemla-demo [FORM] [--list] [--screenshot FILE [--after MS]]\n";
+constexpr const char* Usage =
+    "usage: vemla-demo [FORM] [--list] [--strict] [--screenshot FILE [--after MS]]\n";
 
 // The longest wait before a picture: a day. Beyond it a number is a typing error, and the clock's
 // arithmetic stays far from overflowing.
@@ -42,6 +46,7 @@ constexpr std::int64_t MaxAfterMs = 24 * 60 * 60 * 1000;
 struct TOptions {
     std::string Form;
     bool List = false;
+    bool Strict = false;
     std::string Screenshot;
     std::int64_t After = 1000;
 };
@@ -70,6 +75,8 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
         const std::string a = argv[i];
         if (a == "--list") {
             o.List = true;
+        } else if (a == "--strict") {
+            o.Strict = true;
         } else if ((a == "--screenshot" || a == "--after") && i + 1 >= argc) {
             std::cerr << "vemla-demo: " << a << (a == "--after" ? " needs a number" : " needs a file") << "\n"
                       << Usage;
@@ -119,10 +126,13 @@ struct TFree {
 using TFormPtr = std::unique_ptr<vcl::TCustomForm, TFree>;
 
 // Reads the whole form; the reader frees what it made when it fails, so nothing half-built remains.
-TFormPtr ReadForm(const std::string& path) {
+TFormPtr ReadForm(const std::string& path, bool strict) {
     vcl::TReadOptions options;
     options.FileName = path;
+    vemla::demo::TStandInReport standIns;
+    standIns.Attach(options, strict);
     std::unique_ptr<vcl::TComponent, TFree> root(vcl::ReadComponentResFile(path, nullptr, options));
+    standIns.Print(std::cerr);
     auto* form = dynamic_cast<vcl::TCustomForm*>(root.get());
     if (form == nullptr)
         throw vcl::EReadError(path + ": the root object " + root->GetName() + " is a " +
@@ -192,7 +202,7 @@ int Run(int argc, char** argv) {
 
     TFormPtr form;
     try {
-        form = ReadForm(options.Form);
+        form = ReadForm(options.Form, options.Strict);
     } catch (const vcl::Exception& e) {
         std::cerr << "vemla-demo: " << e.Message() << "\n";
         return 2;

@@ -15,6 +15,11 @@ namespace vcl {
 class TFiler;
 class TReader;
 class TWriter;
+class TStreamedData;
+// Frees what a form file held for an object (Filer.h); defined with the reader.
+struct TStreamedDataDeleter {
+    void operator()(TStreamedData* data) const noexcept;
+};
 
 VCL_ENUM(TOperation, opInsert, opRemove)
 VCL_ENUM(TComponentStateFlag, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor,
@@ -32,8 +37,19 @@ public:
     virtual void DefineProperties(TFiler& filer);
     virtual AnsiString GetNamePath() const;
 
+    // What a form file held for this object that its class does not read (kept properties, the
+    // order of the file), so that writing it again loses nothing; made by a reader told to keep the
+    // unknown (TReadOptions::KeepUnknown), nil otherwise.
+    TStreamedData* StreamedData() const { return FStreamedData.get(); }
+    void SetStreamedData(std::unique_ptr<TStreamedData, TStreamedDataDeleter> data) {
+        FStreamedData = std::move(data);
+    }
+
 protected:
     virtual void AssignTo(TPersistent* dest);
+
+private:
+    std::unique_ptr<TStreamedData, TStreamedDataDeleter> FStreamedData;
 };
 
 // A component: owned by another component (its owner frees it), named uniquely among its owner's

@@ -57,7 +57,8 @@ private:
 // ---------------------------------------------------------------------------------------------------
 // Panel
 
-VCL_ENUM(TBevelCut, bvNone, bvLowered, bvRaised)
+// bvSpace: a bevel's width of plain face, without light or shadow.
+VCL_ENUM(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace)
 // The integer types "TBevelWidth" (1..MaxInt) and "TBorderWidth" (0..MaxInt).
 PTypeInfo TypeInfoBevelWidth();
 PTypeInfo TypeInfoBorderWidth();

@@ -40,6 +40,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <vcl/Classes.h>
 #include <vcl/Resources.h>
@@ -105,6 +107,28 @@ struct TReadProblem {
     int Line = 0;
 };
 
+// What a reader that keeps the unknown stood in for (TReadOptions::KeepUnknown).
+enum class TStandInKind {
+    RootClass, // the root's class is not registered: read as a form (or a frame) of the file's class name
+    Class,     // an object of a class that is not registered: read as a placeholder
+    Inherited, // an inherited object whose ancestor is not at hand: read as an object of its own
+    Property,  // a property that the object does not have: kept
+    Value,     // a value that the property does not take: kept
+    Method,    // an event naming a method that the root does not have: kept as a name, not called
+};
+
+struct TStandInNote {
+    TStandInKind Kind = TStandInKind::Class;
+    // The class that the file names (of the object that holds the property, for the last three kinds).
+    AnsiString ClassName;
+    // "Form1.Grid1", or "Form1.Grid1.FixedCols" for a property.
+    AnsiString Path;
+    // The file (TReadOptions::FileName or the source's name) and the line of the object's head or the
+    // property; 0 when the form was binary.
+    AnsiString FileName;
+    int Line = 0;
+};
+
 struct TReadOptions {
     // Shown in messages: "(Unit1.dfm, line 12)". ReadComponentResFile uses the path when this is empty.
     AnsiString FileName;
@@ -112,6 +136,16 @@ struct TReadOptions {
     // class that is not found, the object with its children) and reads on; returning false, or no
     // callback, raises the exception.
     std::function<bool(const TReadProblem&)> OnError;
+    // Reads what the program does not know instead of failing on it, and keeps it for writing the
+    // component again (StandIns.h): a root of an unregistered class becomes a form of the nearest kind,
+    // an object of an unregistered class a placeholder, an inherited object without its ancestor an
+    // object of its own. A property that an object lacks, a value that its type lacks and an event
+    // naming a method that the root lacks are kept as the file had them. Every component read
+    // remembers the order of its properties and the flags of its head, so that writing it without
+    // changes gives the file again (see docs/component-streaming.md).
+    bool KeepUnknown = false;
+    // Told of each such stand-in, when KeepUnknown is set.
+    std::function<void(const TStandInNote&)> OnStandIn;
 };
 
 // One form of a multi-form read (InitInheritedComponent reads an ancestor's form and its descendant's
@@ -224,6 +258,9 @@ public:
     // differs from the default, what its DefineProperties stores, then its children (GetChildren), and
     // so on down.
     RawByteString WriteRootComponent(TComponent* root);
+    // The properties of instance (not its children) as they would be written: names and values in
+    // stream bytes. For the reader, which keeps what a component looked like right after it was read.
+    RawByteString PropertyValues(TComponent* root, TPersistent* instance);
 
     void DefineProperty(std::string_view name, const TReaderProc& readData, const TWriterProc& writeData,
                         bool hasData) override;
@@ -244,8 +281,15 @@ public:
 
 private:
     void WriteComponent(TComponent* component);
+    void WriteChildren(TComponent* component);
+    void IndexFileParents();
     void WriteProperties(TPersistent* instance, int depth);
-    void WriteProperty(TPersistent* instance, PPropInfo prop, int depth);
+    void WritePublished(TPersistent* instance, int depth);
+    void WriteStreamed(TPersistent* instance, const TStreamedData& data, int depth);
+    RawByteString CurrentValue(TPersistent* instance, std::string_view name, int depth);
+    RawByteString Written(TPersistent* instance, int depth);
+    bool InStreamed(std::string_view name) const;
+    void WriteProperty(TPersistent* instance, PPropInfo prop, int depth, bool force = false);
     void WriteCollection(TCollection* collection, int depth);
     void WritePropName(std::string_view name);
     AnsiString ReferenceName(TComponent* component) const;
@@ -254,6 +298,14 @@ private:
     TValueWriter FValues;
     AnsiString FPropPath;             // "Font." while Font's properties are written
     TComponent* FComponent = nullptr; // the component being written, for messages
+    // What the file held for the object being written: its properties are written in the file's
+    // order, and those not among them after.
+    const TStreamedData* FStreamed = nullptr;
+    std::string_view FOnlyDefined; // while one property that DefineProperties stores is written
+    std::unordered_map<const TComponent*, std::size_t> FRootIndex;
+    std::unordered_map<const TComponent*, TComponent*> FFileParent;
+    std::unordered_map<const TComponent*, std::vector<TComponent*>> FFileChildren;
+    std::unordered_set<const TComponent*> FWritten;
 };
 
 // The bare TPF0 stream of root (see TWriter::WriteRootComponent).

@@ -144,7 +144,10 @@ VCL_ENUM(TBorderIcon, biSystemMenu, biMinimize, biMaximize, biHelp)
 using TBorderIcons = TSet<TBorderIcon>;
 // The set type "TBorderIcons".
 PTypeInfo TypeInfoBorderIcons();
-VCL_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter)
+// The centred positions after poScreenCenter came with later versions of the platform; form files use
+// them, and every one of them centres the form on the screen here.
+VCL_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
+         poDesktopCenter, poMainFormCenter, poOwnerFormCenter, poWorkAreaCenter)
 VCL_ENUM(TWindowState, wsNormal, wsMinimized, wsMaximized)
 // What closing a form does: nothing, hide it, free it (Release), or minimize it.
 VCL_ENUM(TCloseAction, caNone, caHide, caFree, caMinimize)

@@ -87,6 +87,11 @@ enum TColor : Integer {
     clLtGray = 0xC0C0C0,
     clDkGray = 0x808080,
     clWhite = 0xFFFFFF,
+    // The four colours that later versions of the platform added to the sixteen.
+    clMoneyGreen = 0xC0DCC0,
+    clSkyBlue = 0xF0CAA6,
+    clCream = 0xF0FBFF,
+    clMedGray = 0xA4A0A0,
     clNone = 0x1FFFFFFF,
     clDefault = 0x20000000,
 
@@ -115,6 +120,13 @@ enum TColor : Integer {
     cl3DLight = detail::SystemColor(22),
     clInfoText = detail::SystemColor(23),
     clInfoBk = detail::SystemColor(24),
+    // System colours of later versions, and the form's face of another widely used library.
+    clHotLight = detail::SystemColor(26),
+    clGradientActiveCaption = detail::SystemColor(27),
+    clGradientInactiveCaption = detail::SystemColor(28),
+    clMenuHighlight = detail::SystemColor(29),
+    clMenuBar = detail::SystemColor(30),
+    clForm = detail::SystemColor(31),
 };
 
 // The integer type "TColor" with the names above (clSilver before its alias clLtGray, so a value is

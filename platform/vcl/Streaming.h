@@ -194,6 +194,8 @@ public:
     void WriteUTF8String(std::string_view s) { WriteLong(vaUTF8String, s); }
     void WriteWideString(std::u16string_view s);
     void WriteBinary(std::string_view bytes) { WriteLong(vaBinary, bytes); }
+    // Bytes that are already values of this format (a value kept as a reader found it).
+    void WriteRaw(std::string_view bytes) { FData.append(bytes.data(), bytes.size()); }
     void WriteExtended80(const TExtended80& value) {
         FData.push_back(static_cast<char>(vaExtended));
         FData.append(reinterpret_cast<const char*>(value.Bytes.data()), value.Bytes.size());

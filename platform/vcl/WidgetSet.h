@@ -44,6 +44,7 @@ class TCustomRadioGroup;
 class TSpinEdit;
 class TCheckListBox;
 class TCustomForm;
+class TPlaceholderControl;
 
 // Every control's peer.
 class TControlPeer {
@@ -144,7 +145,7 @@ public:
 class TPanelPeer : public TWinControlPeer {
 public:
     virtual void SetAlignment(TAlignment /*alignment*/) {}
-    // Outer and inner bevel as the ordinals of the panel's bevel type (0 none, 1 lowered, 2 raised),
+    // Outer and inner bevel as the ordinals of the panel's bevel type (0 none, 1 lowered, 2 raised, 3 space),
     // and the bevel width in pixels.
     virtual void SetBevel(Integer /*outer*/, Integer /*inner*/, Integer /*width*/) {}
 };
@@ -179,6 +180,13 @@ public:
     virtual void BringToFront() {}
 };
 
+// A control of a class that the program lacks, read from a form file (StandIns.h): a frame at its
+// bounds with a label that names it and its class. Its children are shown inside it.
+class TPlaceholderPeer : public TWinControlPeer {
+public:
+    virtual void SetLabel(const AnsiString& /*label*/) {}
+};
+
 // The factory of peers. The defaults make none, which is what the platform's own default widgetset
 // does: every model works without a toolkit.
 class TWidgetSet {
@@ -202,6 +210,8 @@ public:
     virtual std::unique_ptr<TSpinEditPeer> CreateSpinEditPeer(TSpinEdit&) { return nullptr; }
     virtual std::unique_ptr<TCheckListBoxPeer> CreateCheckListBoxPeer(TCheckListBox&) { return nullptr; }
     virtual std::unique_ptr<TFormPeer> CreateFormPeer(TCustomForm&) { return nullptr; }
+    // Without it a placeholder is shown as a plain windowed control.
+    virtual std::unique_ptr<TPlaceholderPeer> CreatePlaceholderPeer(TPlaceholderControl&) { return nullptr; }
     // Any other windowed control (a plain TWinControl used as a container).
     virtual std::unique_ptr<TWinControlPeer> CreateWinControlPeer(TWinControl&) { return nullptr; }
 };

@@ -4,6 +4,7 @@
 #include <vcl/ExtCtrls.h>
 #include <vcl/Forms.h>
 #include <vcl/Spin.h>
+#include <vcl/StandIns.h>
 
 #include <algorithm>
 
@@ -329,6 +330,14 @@ void THeadlessFormPeer::BringToFront() {
 THeadlessWinControlPeer::THeadlessWinControlPeer(TWinControl& control, THeadlessWidgetSet& ws)
     : TRecordingWinPeer(control, "WinControl", ws) {}
 
+THeadlessPlaceholderPeer::THeadlessPlaceholderPeer(TWinControl& control, THeadlessWidgetSet& ws)
+    : TRecordingWinPeer(control, "Placeholder", ws) {}
+
+void THeadlessPlaceholderPeer::SetLabel(const AnsiString& label) {
+    Label = label;
+    Record("Label=" + label);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // THeadlessWidgetSet
 
@@ -388,6 +397,10 @@ std::unique_ptr<TFormPeer> THeadlessWidgetSet::CreateFormPeer(TCustomForm& form)
 
 std::unique_ptr<TWinControlPeer> THeadlessWidgetSet::CreateWinControlPeer(TWinControl& control) {
     return std::make_unique<THeadlessWinControlPeer>(control, *this);
+}
+
+std::unique_ptr<TPlaceholderPeer> THeadlessWidgetSet::CreatePlaceholderPeer(TPlaceholderControl& control) {
+    return std::make_unique<THeadlessPlaceholderPeer>(control, *this);
 }
 
 } // namespace vcl::headless

@@ -86,7 +86,7 @@ public:
 
     TControl& Control() const { return FControl; }
     // "Edit", "ComboBox", "ListBox", "CheckBox", "Button", "Label", "Panel", "RadioGroup", "SpinEdit",
-    // "CheckListBox", "Form" or "WinControl".
+    // "CheckListBox", "Form", "Placeholder" or "WinControl".
     const std::string& Kind() const { return FKind; }
     // The parent's peer when this one was made (nil for a top control or a parent without one).
     THeadlessPeer* ParentPeer() const { return FParentPeer; }
@@ -147,6 +147,8 @@ public:
     Integer MinValue = 0;
     Integer MaxValue = 0;
     Integer Increment = 0;
+    // --- placeholder ("Grid1: TStringGrid")
+    AnsiString Label;
     // --- form
     TFormBorderStyle FormBorderStyle = bsSizeable;
     int ModalDepth = 0;
@@ -189,6 +191,7 @@ public:
     std::unique_ptr<TCheckListBoxPeer> CreateCheckListBoxPeer(TCheckListBox& list) override;
     std::unique_ptr<TFormPeer> CreateFormPeer(TCustomForm& form) override;
     std::unique_ptr<TWinControlPeer> CreateWinControlPeer(TWinControl& control) override;
+    std::unique_ptr<TPlaceholderPeer> CreatePlaceholderPeer(TPlaceholderControl& control) override;
 
     // The peers alive now, in the order they were made.
     const std::vector<THeadlessPeer*>& Peers() const { return FPeers; }
@@ -439,6 +442,12 @@ public:
 class THeadlessWinControlPeer final : public TRecordingWinPeer<TWinControlPeer> {
 public:
     THeadlessWinControlPeer(TWinControl& control, THeadlessWidgetSet& ws);
+};
+
+class THeadlessPlaceholderPeer final : public TRecordingWinPeer<TPlaceholderPeer> {
+public:
+    THeadlessPlaceholderPeer(TWinControl& control, THeadlessWidgetSet& ws);
+    void SetLabel(const AnsiString& label) override;
 };
 
 // The peer of the control as the given kind; nil when it has none or one of another kind.

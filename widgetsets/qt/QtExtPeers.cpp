@@ -9,6 +9,8 @@
 
 #include "QtWidgetSet.h"
 
+#include <vcl/StandIns.h>
+
 namespace vcl::qtws {
 
 // ---------------------------------------------------------------------------------------------------
@@ -37,6 +39,7 @@ void TQtPanelWidget::paintEvent(QPaintEvent*) {
     auto bevel = [&](int kind) {
         if (kind == 1) DrawBevel(p, r, shadow, light, BevelWidth);
         if (kind == 2) DrawBevel(p, r, light, shadow, BevelWidth);
+        if (kind == 3) r.adjust(BevelWidth, BevelWidth, -BevelWidth, -BevelWidth);
     };
     bevel(BevelOuter);
     r.adjust(lineWidth(), lineWidth(), -lineWidth(), -lineWidth());
@@ -258,9 +261,40 @@ void TQtCheckListBoxPeer::ClickAt(int row, QPoint pos, TShiftState shift) {
         input::ClickItem(FCheckList, row, shift);
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Placeholder
+
+void TQtPlaceholderWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    p.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DashLine));
+    p.drawRect(r);
+    if (Label.isEmpty() || r.width() < 8 || r.height() < 8) return;
+    p.setPen(palette().color(QPalette::WindowText));
+    QFont small = font();
+    small.setItalic(true);
+    p.setFont(small);
+    const QRect text = r.adjusted(3, 2, -3, -2);
+    p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+               p.fontMetrics().elidedText(Label, Qt::ElideRight, text.width()));
+}
+
+TQtPlaceholderPeer::TQtPlaceholderPeer(TWinControl& control) : TQtWinPeer(control, new TQtPlaceholderWidget) {
+    Watch(FWidget);
+}
+
+void TQtPlaceholderPeer::SetLabel(const AnsiString& label) {
+    FWidget->Label = ToQ(label);
+    FWidget->update();
+}
+
 } // namespace vcl::qtws
 
 namespace vcl {
+
+std::unique_ptr<TPlaceholderPeer> TQtWidgetSet::CreatePlaceholderPeer(TPlaceholderControl& control) {
+    return std::make_unique<qtws::TQtPlaceholderPeer>(control);
+}
 
 std::unique_ptr<TPanelPeer> TQtWidgetSet::CreatePanelPeer(TCustomPanel& panel) {
     return std::make_unique<qtws::TQtPanelPeer>(panel);

@@ -24,7 +24,7 @@ public:
     using QFrame::QFrame;
     QString Caption;
     Qt::Alignment Alignment = Qt::AlignHCenter;
-    int BevelOuter = 2; // 0 none, 1 lowered, 2 raised
+    int BevelOuter = 2; // 0 none, 1 lowered, 2 raised, 3 space
     int BevelInner = 0;
     int BevelWidth = 1;
 
@@ -39,6 +39,23 @@ public:
     void SetText(const AnsiString& text) override;
     void SetAlignment(TAlignment alignment) override;
     void SetBevel(Integer outer, Integer inner, Integer width) override;
+};
+
+// A control of a class that the program lacks: a thin frame with its name and class in the corner, so
+// that the layout of the form still reads; the controls inside it are shown as usual.
+class TQtPlaceholderWidget final : public QWidget {
+public:
+    using QWidget::QWidget;
+    QString Label;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class TQtPlaceholderPeer final : public TQtWinPeer<TPlaceholderPeer, TQtPlaceholderWidget> {
+public:
+    explicit TQtPlaceholderPeer(TWinControl& control);
+    void SetLabel(const AnsiString& label) override;
 };
 
 class TQtRadioButton final : public QRadioButton {

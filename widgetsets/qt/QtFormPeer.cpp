@@ -86,7 +86,7 @@ public:
         if (visible == FWidget->isVisible()) return;
         if (visible && !FShown) {
             FShown = true;
-            if (FForm.GetPosition() == poScreenCenter) {
+            if (FForm.GetPosition() >= poScreenCenter) {
                 if (QScreen* screen = QGuiApplication::primaryScreen()) {
                     QRect r = FWidget->frameGeometry();
                     r.moveCenter(screen->availableGeometry().center());

@@ -63,6 +63,7 @@ public:
     std::unique_ptr<TCheckListBoxPeer> CreateCheckListBoxPeer(TCheckListBox& list) override;
     std::unique_ptr<TFormPeer> CreateFormPeer(TCustomForm& form) override;
     std::unique_ptr<TWinControlPeer> CreateWinControlPeer(TWinControl& control) override;
+    std::unique_ptr<TPlaceholderPeer> CreatePlaceholderPeer(TPlaceholderControl& control) override;
 };
 
 // Runs the application's schedule on Qt's event loop: one single-shot QTimer, always armed for the

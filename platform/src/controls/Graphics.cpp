@@ -28,6 +28,10 @@ const std::vector<TIdentMapEntry>& ColorIdents() {
         {clFuchsia, "clFuchsia"},
         {clAqua, "clAqua"},
         {clWhite, "clWhite"},
+        {clMoneyGreen, "clMoneyGreen"},
+        {clSkyBlue, "clSkyBlue"},
+        {clCream, "clCream"},
+        {clMedGray, "clMedGray"},
         {clScrollBar, "clScrollBar"},
         {clBackground, "clBackground"},
         {clActiveCaption, "clActiveCaption"},
@@ -53,6 +57,12 @@ const std::vector<TIdentMapEntry>& ColorIdents() {
         {cl3DLight, "cl3DLight"},
         {clInfoText, "clInfoText"},
         {clInfoBk, "clInfoBk"},
+        {clHotLight, "clHotLight"},
+        {clGradientActiveCaption, "clGradientActiveCaption"},
+        {clGradientInactiveCaption, "clGradientInactiveCaption"},
+        {clMenuHighlight, "clMenuHighlight"},
+        {clMenuBar, "clMenuBar"},
+        {clForm, "clForm"},
         {clNone, "clNone"},
         {clDefault, "clDefault"},
         // Aliases, accepted when read.
@@ -89,6 +99,13 @@ constexpr Integer SystemColors[] = {
     0xC0C0C0, // 3D light
     0x000000, // info text
     0xE1FFFF, // info background
+    0x000000, // (none)
+    0x800000, // hot light
+    0xD1B499, // gradient active caption
+    0xDBCDBF, // gradient inactive caption
+    0x800000, // menu highlight
+    0xC0C0C0, // menu bar
+    0xC0C0C0, // form
 };
 
 } // namespace

@@ -133,15 +133,19 @@ void TReaderEngine::ReadRoot(TComponent*& root, bool first) {
     if (root == nullptr) {
         TClass cls = GetClass(h.ClassName);
         const AnsiString path = h.ObjectName.empty() ? AnsiString(h.ClassName) : FStreamRootName;
-        if (cls == nullptr)
-            throw EClassNotFoundFailed(path + ": class " + std::string(h.ClassName) + " not found" +
-                                       Location(where));
-        if (!cls->IsComponentClass())
-            Fail(path, "class " + std::string(h.ClassName) + " is not a component class", where);
-        try {
-            root = static_cast<TComponent*>(cls->CreateInstance(nullptr));
-        } catch (const Exception& e) {
-            Fail(path, e.Message(), where);
+        if (cls == nullptr && FKeep) {
+            root = MakeStandInRoot(h, where);
+        } else {
+            if (cls == nullptr)
+                throw EClassNotFoundFailed(path + ": class " + std::string(h.ClassName) + " not found" +
+                                           Location(where));
+            if (!cls->IsComponentClass())
+                Fail(path, "class " + std::string(h.ClassName) + " is not a component class", where);
+            try {
+                root = static_cast<TComponent*>(cls->CreateInstance(nullptr));
+            } catch (const Exception& e) {
+                Fail(path, e.Message(), where);
+            }
         }
         FRootCreated = true;
     }
@@ -151,6 +155,19 @@ void TReaderEngine::ReadRoot(TComponent*& root, bool first) {
         FRootOldName = root->GetName();
         FRootOldState = root->ComponentState();
         AddLoaded(root);
+        // A new read tells the whole story of the root again.
+        if (FKeep) root->SetStreamedData(nullptr);
+    }
+    if (FKeep) {
+        TStreamedData& data = StreamedDataFor(*FRoot);
+        if (h.Flags != 0) {
+            data.Flags = h.Flags;
+            data.ChildPos = h.ChildPos;
+        }
+        if (data.Session != FSession) {
+            data.Session = FSession;
+            data.Number = FObjectNumber = 1;
+        }
     }
     FRoot->IncludeState(csLoading);
     SetRootName(h.ObjectName, where);
@@ -185,6 +202,15 @@ void TReaderEngine::SetRootName(std::string_view name, const TWhere& where) {
 
 void TReaderEngine::ReadChildren(TComponent* parent) {
     TRestore<TComponent*> restoreParent(FParent, parent);
+    TPlaceholderChildren* children = nullptr;
+    if (FKeep && !FValues->EndOfList()) {
+        if (auto* p = dynamic_cast<TPlaceholder*>(parent))
+            children = &p->Children();
+        else if (auto* pc = dynamic_cast<TPlaceholderControl*>(parent))
+            children = &pc->Children();
+    }
+    TRestore<TPlaceholderChildren*> restoreChildren(FParentChildren, children);
+    TRestore<TComponent*> restoreHolder(FParentHolder, parent);
     while (!FValues->EndOfList()) ReadChild();
     FValues->ReadListEnd();
 }
@@ -196,8 +222,10 @@ void TReaderEngine::ReadChild() {
     const TObjectHeader h = FValues->ReadObjectHeader();
     bool created = false;
     TComponent* c = nullptr;
+    FMadeTake = TTake::Published;
+    FMadeFrame = false;
     try {
-        c = MakeComponent(h, created);
+        c = MakeComponent(h, created, where);
     } catch (const EReadProblem& e) {
         Problem(e.Kind(), ComponentPath(nullptr, h.ObjectName), e.Message(), where);
     } catch (const EReadFailed&) {
@@ -210,12 +238,25 @@ void TReaderEngine::ReadChild() {
         --FDepth;
         return;
     }
-    if (!h.ObjectName.empty()) BindField(c, h.ObjectName, where);
+    const TTake take = FMadeTake;
+    TRestore<int> frameDepth(FFrameDepth, FFrameDepth + (FMadeFrame ? 1 : 0));
+    if (!c->GetName().empty()) BindField(c, h.ObjectName, where);
     c->IncludeState(csReading);
     if (created) c->SetParentComponent(FParent);
+    if (FParentChildren != nullptr) FParentChildren->Adopt(*FParentHolder, c);
     // A component that an earlier form of the same read made is loaded once, in its first place.
     if (created || !AlreadyLoaded(c)) AddLoaded(c);
-    ReadProperties(c);
+    if (FKeep) {
+        TStreamedData& data = StreamedDataFor(*c);
+        const TStreamedData* parent = FParent->StreamedData();
+        // An object that an earlier form of the same read made keeps its number and place.
+        if (data.Session != FSession) {
+            data.Session = FSession;
+            data.Number = ++FObjectNumber;
+            data.ParentNumber = parent != nullptr && parent->Session == FSession ? parent->Number : 0;
+        }
+    }
+    ReadProperties(c, take);
     c->ExcludeState(csReading);
     ReadChildren(c);
     --FDepth;
@@ -224,29 +265,96 @@ void TReaderEngine::ReadChild() {
 // The component for an object head: found in the root for an inherited object, else made from the
 // class registry, owned by the root, marked loading and named. A component made here is freed again
 // when something on the way fails.
-TComponent* TReaderEngine::MakeComponent(const TObjectHeader& h, bool& created) {
+TComponent* TReaderEngine::MakeComponent(const TObjectHeader& h, bool& created, const TWhere& where) {
+    if (FKeep && (FFrameDepth > 0 || (h.Flags & ffInline) != 0)) FMadeFrame = true;
     if ((h.Flags & ffInherited) != 0) {
-        TComponent* c = FRoot->FindComponent(h.ObjectName);
-        if (c == nullptr) {
+        TComponent* c = FFrameDepth > 0 ? nullptr : FRoot->FindComponent(h.ObjectName);
+        if (c == nullptr && !FKeep) {
             throw EReadProblem(TReadProblemKind::InvalidValue,
                                "the inherited component " + std::string(h.ObjectName) +
                                    " does not exist in " + FRoot->ClassName().Str());
         }
-        Touch(c);
-        c->IncludeState(csLoading);
-        return c;
+        if (c != nullptr) {
+            Touch(c);
+            c->IncludeState(csLoading);
+            return c;
+        }
+        // The ancestor's form is not at hand: the object is read as one of its own, and remembers
+        // that it was inherited (its head's flags go with its data).
+        FMadeFrame = true;
+        if (FOptions.OnStandIn)
+            Note(TStandInKind::Inherited, AnsiString(h.ClassName), ComponentPath(nullptr, h.ObjectName),
+                 where);
     }
     TClass cls = GetClass(h.ClassName);
-    if (cls == nullptr)
-        throw EReadProblem(TReadProblemKind::ClassNotFound,
-                           "class " + std::string(h.ClassName) + " not found");
-    if (!cls->IsComponentClass())
-        throw EReadProblem(TReadProblemKind::InvalidValue,
-                           "class " + std::string(h.ClassName) + " is not a component class");
-    auto* c = static_cast<TComponent*>(cls->CreateInstance(FRoot));
+    TComponent* c = nullptr;
+    if (cls == nullptr && FKeep) {
+        // Bounds make it visual: it is drawn where the file puts it. Its properties are looked at
+        // before it is made, on a copy of the reader, and read for real afterwards.
+        // Non-visual components store a place (Left, Top) for the designer, never a size; an
+        // inherited object stores only the bounds that differ from its ancestor's.
+        bool place = false;
+        bool size = false;
+        TValueReader scan = *FValues;
+        while (!scan.EndOfList()) {
+            const std::string_view name = scan.ReadStr();
+            if (SameText(name, "Left") || SameText(name, "Top")) place = true;
+            if (SameText(name, "Width") || SameText(name, "Height")) size = true;
+            scan.SkipValue();
+        }
+        TStandIn* standIn = nullptr;
+        // Inside a control (not the form, which holds non-visual components too) every object is one.
+        const bool inControl = FParent != FRoot && dynamic_cast<TWinControl*>(FParent) != nullptr;
+        if ((size && (place || (h.Flags & (ffInherited | ffInline)) != 0)) ||
+            (inControl && !(place && !size))) {
+            auto* p = new TPlaceholderControl(FRoot);
+            standIn = p;
+            c = p;
+            FMadeTake = TTake::KeepAllButBounds;
+        } else {
+            auto* p = new TPlaceholder(FRoot);
+            standIn = p;
+            c = p;
+            FMadeTake = TTake::KeepAll;
+        }
+        standIn->SetFileClassName(AnsiString(h.ClassName));
+        if (FOptions.OnStandIn)
+            Note(TStandInKind::Class, AnsiString(h.ClassName), ComponentPath(nullptr, h.ObjectName), where);
+    } else {
+        if (cls == nullptr)
+            throw EReadProblem(TReadProblemKind::ClassNotFound,
+                               "class " + std::string(h.ClassName) + " not found");
+        if (!cls->IsComponentClass())
+            throw EReadProblem(TReadProblemKind::InvalidValue,
+                               "class " + std::string(h.ClassName) + " is not a component class");
+        c = static_cast<TComponent*>(cls->CreateInstance(FRoot));
+    }
     try {
         c->IncludeState(csLoading);
-        c->SetName(AnsiString(h.ObjectName));
+        // A frame's object may repeat a name of the form: the form's own object has the name, the
+        // frame's keeps it for writing only.
+        const bool inFrame = FKeep && FFrameDepth > 0;
+        const bool ownName =
+            !inFrame || h.ObjectName.empty() || FRoot->FindComponent(h.ObjectName) == nullptr;
+        if (ownName) {
+            try {
+                c->SetName(AnsiString(h.ObjectName));
+            } catch (const EComponentError&) {
+                TComponent* other = FKeep ? FRoot->FindComponent(h.ObjectName) : nullptr;
+                TStreamedData* otherData = other != nullptr ? other->StreamedData() : nullptr;
+                if (otherData == nullptr || !otherData->InFrame) throw;
+                other->SetName(AnsiString());
+                otherData->ObjectName = AnsiString(h.ObjectName);
+                c->SetName(AnsiString(h.ObjectName));
+            }
+        }
+        if (FKeep) {
+            TStreamedData& data = StreamedDataFor(*c);
+            data.Flags = h.Flags;
+            data.ChildPos = h.ChildPos;
+            data.InFrame = inFrame;
+            if (!ownName) data.ObjectName = AnsiString(h.ObjectName);
+        }
     } catch (...) {
         Free(c);
         throw;
@@ -254,6 +362,33 @@ TComponent* TReaderEngine::MakeComponent(const TObjectHeader& h, bool& created) 
     FCreated.push_back(c);
     created = true;
     return c;
+}
+
+// A root of a class the program lacks becomes a form, or a frame when the file's root has a tab order
+// (a frame is a control inside another window) and none of the properties that only a form stores.
+TComponent* TReaderEngine::MakeStandInRoot(const TObjectHeader& h, const TWhere& where) {
+    bool tabOrder = false;
+    bool formOnly = false;
+    TValueReader scan = *FValues;
+    while (!scan.EndOfList()) {
+        const std::string_view name = scan.ReadStr();
+        if (SameText(name, "TabOrder")) tabOrder = true;
+        for (const char* f : {"Caption", "BorderStyle", "BorderIcons", "Position", "PixelsPerInch",
+                              "FormStyle", "WindowState", "OldCreateOrder", "Menu"})
+            if (SameText(name, f)) formOnly = true;
+        scan.SkipValue();
+    }
+    TStandInForm* form = nullptr;
+    try {
+        form = tabOrder && !formOnly ? new TStandInFrame(nullptr) : new TStandInForm(nullptr);
+    } catch (const Exception& e) {
+        Fail(AnsiString(h.ObjectName), e.Message(), where);
+    }
+    form->SetFileClassName(AnsiString(h.ClassName));
+    FStreamRootName = AnsiString(h.ObjectName);
+    Note(TStandInKind::RootClass, AnsiString(h.ClassName),
+         h.ObjectName.empty() ? AnsiString(h.ClassName) : AnsiString(h.ObjectName), where);
+    return form;
 }
 
 bool TReaderEngine::AlreadyLoaded(TComponent* c) {
@@ -380,6 +515,23 @@ void TReaderEngine::Finish() {
     AddGlobalFixups(waiting);
     for (TComponent* c : FLoaded) c->Loaded();
     FCommitted = true;
+    // What each component looks like now, after Loaded: what still looks so when it is written again
+    // has not been changed since, and goes back as the file had it.
+    if (FKeep) {
+        TWriter writer;
+        for (TComponent* c : FLoaded) {
+            TStreamedData* d = c->StreamedData();
+            if (d == nullptr) continue;
+            try {
+                // A placeholder without bounds publishes nothing that the file does not hold.
+                d->After = dynamic_cast<TPlaceholder*>(c) != nullptr ? RawByteString()
+                                                                     : writer.PropertyValues(FRoot, c);
+                d->HasAfter = true;
+            } catch (const Exception&) {
+                d->HasAfter = false; // nothing to compare with: written as it is then
+            }
+        }
+    }
     // Others may have waited for this root.
     FixupReferencesTo(FRoot, FRoot->GetName());
     if (!SameText(FStreamRootName, FRoot->GetName())) FixupReferencesTo(FRoot, FStreamRootName);

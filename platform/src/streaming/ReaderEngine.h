@@ -5,6 +5,9 @@
 
 #include <vcl/Collections.h>
 #include <vcl/Filer.h>
+#include <vcl/StandIns.h>
+
+#include "StreamedData.h"
 
 #include <cstdint>
 #include <deque>
@@ -146,7 +149,8 @@ private:
 
 class TReaderEngine {
 public:
-    TReaderEngine(TReader& outer, TReadOptions options) : FOuter(outer), FOptions(std::move(options)) {}
+    TReaderEngine(TReader& outer, TReadOptions options)
+        : FOuter(outer), FOptions(std::move(options)), FKeep(FOptions.KeepUnknown) {}
 
     TComponent* Read(std::span<const TFormSource> forms, TComponent* root);
 
@@ -224,9 +228,13 @@ private:
     void ReadRoot(TComponent*& root, bool first);
     void SetRootName(std::string_view name, const TWhere& where);
     void ReadChild();
-    TComponent* MakeComponent(const TObjectHeader& h, bool& created);
+    TComponent* MakeComponent(const TObjectHeader& h, bool& created, const TWhere& where);
+    TComponent* MakeStandInRoot(const TObjectHeader& h, const TWhere& where);
     void BindField(TComponent* c, std::string_view name, const TWhere& where);
-    void ReadProperties(TPersistent* instance);
+    // How the properties of an object are taken: all through the type information, or, for a
+    // placeholder, all kept but (for one with bounds) Left, Top, Width and Height.
+    enum class TTake { Published, KeepAll, KeepAllButBounds };
+    void ReadProperties(TPersistent* instance, TTake take = TTake::Published);
     void ReadChildren(TComponent* parent);
     void Touch(TComponent* c);
     bool AlreadyLoaded(TComponent* c);
@@ -236,17 +244,28 @@ private:
     // The properties that the last object of a class had, in order: objects of one class mostly list
     // the same properties in the same order, so the record at the same place is the likely one.
     using TPropSequence = std::vector<PPropInfo>;
-    void ReadProperty(TPersistent* instance, TPropSequence* sequence, std::size_t slot);
-    void ReadPropertyValue(TPersistent* instance, std::string_view name, const TWhere& where,
+    // data: where the file's order and kept values go when the reader keeps the unknown (else nil);
+    // merge: data held properties before (a later form of the same read), so a name may come again.
+    void ReadProperty(TPersistent* instance, TPropSequence* sequence, std::size_t slot, TStreamedData* data,
+                      bool merge, TTake take);
+    // False (only when keeping the unknown) when the property is not taken: FKeepKind says why.
+    bool ReadPropertyValue(TPersistent* instance, std::string_view name, const TWhere& where,
                            TPropSequence* sequence, std::size_t slot);
-    void ReadPropValue(TPersistent* instance, PPropInfo p, std::string_view name, const TWhere& where);
+    bool ReadPropValue(TPersistent* instance, PPropInfo p, std::string_view name, const TWhere& where);
     void ReadIntegerProp(TPersistent* instance, PPropInfo p);
     void ReadEnumProp(TPersistent* instance, PPropInfo p);
     void ReadSetProp(TPersistent* instance, PPropInfo p);
     void ReadCharProp(TPersistent* instance, PPropInfo p);
-    void ReadMethodProp(TPersistent* instance, PPropInfo p);
+    bool ReadMethodProp(TPersistent* instance, PPropInfo p);
     void ReadClassProp(TPersistent* instance, PPropInfo p, std::string_view name, const TWhere& where);
     void ReadCollection(TCollection* collection, std::string_view name);
+
+    // --- keeping the unknown
+    void Record(TStreamedData& data, bool merge, std::string_view name, std::size_t valueStart, bool kept);
+    void Keep(TStreamedData& data, bool merge, TPersistent* instance, std::string_view name,
+              std::size_t valueStart, TStandInKind kind, const TWhere& where);
+    void Note(TStandInKind kind, const AnsiString& className, const AnsiString& path, const TWhere& where);
+    static AnsiString FileClassOf(const TPersistent* instance);
 
     // --- skipping
     void SkipValueCounting(int depth);
@@ -282,6 +301,18 @@ private:
     std::unordered_map<TClass, TPropSequence> FSequences;
     std::uint64_t FSession = 0;
     bool FCommitted = false;
+
+    // Keeping the unknown (TReadOptions::KeepUnknown)
+    bool FKeep = false;
+    TStandInKind FKeepKind = TStandInKind::Property;
+    TTake FMadeTake = TTake::Published; // how MakeComponent's component takes its properties
+    // Inside an object that stands in for one whose form is not at hand (an inline frame, an inherited
+    // object not found): the objects there are the frame's, made anew, with names of the frame's own.
+    int FFrameDepth = 0;
+    std::size_t FObjectNumber = 0;                   // the objects of the read, numbered in the file's order
+    bool FMadeFrame = false;                         // MakeComponent's component opens such a scope
+    TPlaceholderChildren* FParentChildren = nullptr; // the list of the placeholder being read into
+    TComponent* FParentHolder = nullptr;             // the placeholder that owns that list
 };
 
 } // namespace vcl::detail

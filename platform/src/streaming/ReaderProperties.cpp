@@ -6,45 +6,114 @@
 
 namespace vcl::detail {
 
-void TReaderEngine::ReadProperties(TPersistent* instance) {
+void TReaderEngine::ReadProperties(TPersistent* instance, TTake take) {
     auto* component = dynamic_cast<TComponent*>(instance);
     TRestore<TComponent*> restore(FComponent, component ? component : FComponent);
     TPropSequence& sequence = FSequences[instance->ClassType()];
-    for (std::size_t slot = 0; !FValues->EndOfList(); ++slot) ReadProperty(instance, &sequence, slot);
+    TStreamedData* data = nullptr;
+    bool merge = false;
+    if (FKeep) {
+        merge = instance->StreamedData() != nullptr && instance->StreamedData()->Properties.Count() > 0;
+        data = &StreamedDataFor(*instance);
+    }
+    for (std::size_t slot = 0; !FValues->EndOfList(); ++slot)
+        ReadProperty(instance, &sequence, slot, data, merge, take);
     FValues->ReadListEnd();
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Properties
 
-void TReaderEngine::ReadProperty(TPersistent* instance, TPropSequence* sequence, std::size_t slot) {
+void TReaderEngine::ReadProperty(TPersistent* instance, TPropSequence* sequence, std::size_t slot,
+                                 TStreamedData* data, bool merge, TTake take) {
     const TWhere where = Here();
     ++FEvent;
     const std::string_view name = FValues->ReadStr();
     const std::size_t valueStart = FValues->GetPosition();
     const std::size_t eventsBefore = FEvent;
-    try {
-        ReadPropertyValue(instance, name, where, sequence, slot);
-        return;
-    } catch (const EReadFailed&) {
-        throw;
-    } catch (const EClassNotFoundFailed&) {
-        throw;
-    } catch (const EReadProblem& e) {
-        Problem(e.Kind(), ComponentPath(FComponent) + "." + PartsText() + AnsiString(name), e.Message(),
-                where);
-    } catch (const Exception& e) {
-        Problem(TReadProblemKind::InvalidValue,
-                ComponentPath(FComponent) + "." + PartsText() + AnsiString(name), e.Message(), where);
+    TStandInKind kind = TStandInKind::Property;
+    // A placeholder's properties are all kept, but the bounds of one that is drawn.
+    const bool keepAll = take == TTake::KeepAll ||
+                         (take == TTake::KeepAllButBounds && !SameText(name, "Left") &&
+                          !SameText(name, "Top") && !SameText(name, "Width") && !SameText(name, "Height"));
+    if (!keepAll) {
+        try {
+            if (ReadPropertyValue(instance, name, where, sequence, slot)) {
+                if (data != nullptr) Record(*data, merge, name, valueStart, false);
+                return;
+            }
+            kind = FKeepKind;
+        } catch (const EReadFailed&) {
+            throw;
+        } catch (const EClassNotFoundFailed&) {
+            throw;
+        } catch (const EReadProblem& e) {
+            if (data == nullptr)
+                Problem(e.Kind(), ComponentPath(FComponent) + "." + PartsText() + AnsiString(name),
+                        e.Message(), where);
+            kind = e.Kind() == TReadProblemKind::PropertyNotFound ? TStandInKind::Property
+                   : e.Kind() == TReadProblemKind::MethodNotFound ? TStandInKind::Method
+                                                                  : TStandInKind::Value;
+        } catch (const Exception& e) {
+            if (data == nullptr)
+                Problem(TReadProblemKind::InvalidValue,
+                        ComponentPath(FComponent) + "." + PartsText() + AnsiString(name), e.Message(), where);
+            kind = TStandInKind::Value;
+        }
+        // Stepped over (or kept): the value goes whole, however much of it was read.
+        FDefinedName = {};
+        FValues->SetPosition(valueStart);
+        FEvent = eventsBefore;
     }
-    // Stepped over: the value goes whole, however much of it was read.
-    FDefinedName = {};
-    FValues->SetPosition(valueStart);
-    FEvent = eventsBefore;
     SkipValueCounting(0);
+    if (data != nullptr)
+        Keep(*data, merge, instance, name, valueStart, keepAll ? TStandInKind::Class : kind, where);
 }
 
-void TReaderEngine::ReadPropertyValue(TPersistent* instance, std::string_view name, const TWhere& where,
+// ---------------------------------------------------------------------------------------------------
+// Keeping the unknown
+
+// The value from valueStart to here goes into the object's data as the file has it.
+void TReaderEngine::Record(TStreamedData& data, bool merge, std::string_view name, std::size_t valueStart,
+                           bool kept) {
+    const std::string_view value =
+        FSources[FSourceIndex].Data.substr(valueStart, FValues->GetPosition() - valueStart);
+    if (merge) {
+        if (const std::ptrdiff_t i = data.Properties.Find(name); i >= 0) {
+            data.Properties.Replace(static_cast<std::size_t>(i), value, kept);
+            return;
+        }
+    }
+    data.Properties.Add(name, value, kept);
+}
+
+void TReaderEngine::Keep(TStreamedData& data, bool merge, TPersistent* instance, std::string_view name,
+                         std::size_t valueStart, TStandInKind kind, const TWhere& where) {
+    Record(data, merge, name, valueStart, true);
+    // A placeholder's own properties are part of it, not news of their own.
+    if (kind == TStandInKind::Class || !FOptions.OnStandIn) return;
+    Note(kind, FileClassOf(instance), ComponentPath(FComponent) + "." + PartsText() + AnsiString(name),
+         where);
+}
+
+void TReaderEngine::Note(TStandInKind kind, const AnsiString& className, const AnsiString& path,
+                         const TWhere& where) {
+    if (!FOptions.OnStandIn) return;
+    TStandInNote note;
+    note.Kind = kind;
+    note.ClassName = className;
+    note.Path = path;
+    note.FileName = FSources[where.Source].Name;
+    note.Line = LineOf(where);
+    FOptions.OnStandIn(note);
+}
+
+AnsiString TReaderEngine::FileClassOf(const TPersistent* instance) {
+    if (const auto* c = dynamic_cast<const TComponent*>(instance)) return StreamedClassName(*c);
+    return instance->ClassName().Str();
+}
+
+bool TReaderEngine::ReadPropertyValue(TPersistent* instance, std::string_view name, const TWhere& where,
                                       TPropSequence* sequence, std::size_t slot) {
     // "Font.Name": every part but the last names a property that holds an object.
     TPersistent* target = instance;
@@ -52,6 +121,10 @@ void TReaderEngine::ReadPropertyValue(TPersistent* instance, std::string_view na
     for (auto dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
         const std::string_view part = rest.substr(0, dot);
         PPropInfo p = GetPropInfo(target->ClassInfo(), part);
+        if (FKeep && (p == nullptr || p->PropType->Kind != tkClass)) {
+            FKeepKind = TStandInKind::Property;
+            return false;
+        }
         if (p == nullptr) {
             throw EReadProblem(TReadProblemKind::PropertyNotFound, "class " + target->ClassName().Str() +
                                                                        " has no property " +
@@ -81,43 +154,46 @@ void TReaderEngine::ReadPropertyValue(TPersistent* instance, std::string_view na
             (*sequence)[slot] = p;
         }
     }
-    if (p != nullptr) {
-        ReadPropValue(target, p, name, where);
-        return;
-    }
+    if (p != nullptr) return ReadPropValue(target, p, name, where);
     // Not published: perhaps the object stores it itself.
     FDefinedName = rest;
     target->DefineProperties(FOuter);
     const bool handled = FDefinedName.empty();
     FDefinedName = {};
     if (!handled) {
+        // Kept without the cost of an exception: whole forms of unknown properties are common.
+        if (FKeep) {
+            FKeepKind = TStandInKind::Property;
+            return false;
+        }
         throw EReadProblem(TReadProblemKind::PropertyNotFound,
                            "class " + target->ClassName().Str() + " has no property " + std::string(rest));
     }
+    return true;
 }
 
-void TReaderEngine::ReadPropValue(TPersistent* instance, PPropInfo p, std::string_view name,
+bool TReaderEngine::ReadPropValue(TPersistent* instance, PPropInfo p, std::string_view name,
                                   const TWhere& where) {
     PTypeInfo t = p->PropType;
     const TValueType v = FValues->NextValue();
     switch (t->Kind) {
     case tkInteger:
         ReadIntegerProp(instance, p);
-        return;
+        return true;
     case tkEnumeration:
         ReadEnumProp(instance, p);
-        return;
+        return true;
     case tkSet:
         ReadSetProp(instance, p);
-        return;
+        return true;
     case tkChar:
     case tkWChar:
         ReadCharProp(instance, p);
-        return;
+        return true;
     case tkFloat:
         if (!IsFloatValue(v)) ValueProblem("is not a number");
         SetFloatProp(instance, p, FValues->ReadFloat());
-        return;
+        return true;
     case tkString:
     case tkLString:
         if (!IsStringValue(v)) ValueProblem("is not a string");
@@ -125,17 +201,16 @@ void TReaderEngine::ReadPropValue(TPersistent* instance, PPropInfo p, std::strin
             SetStrProp(instance, p, FValues->ReadString());
         else
             SetStrProp(instance, p, TextOfBytes(FValues->ReadRawString()));
-        return;
+        return true;
     case tkWString:
         if (!IsStringValue(v)) ValueProblem("is not a string");
         SetWideStrProp(instance, p, FValues->ReadWideString());
-        return;
+        return true;
     case tkMethod:
-        ReadMethodProp(instance, p);
-        return;
+        return ReadMethodProp(instance, p);
     case tkClass:
         ReadClassProp(instance, p, name, where);
-        return;
+        return true;
     default:
         throw EReadProblem(TReadProblemKind::InvalidValue, std::string("a property of kind ") +
                                                                TypeKindName(t->Kind) +
@@ -243,18 +318,22 @@ void TReaderEngine::ReadCharProp(TPersistent* instance, PPropInfo p) {
     SetOrdProp(instance, p, code);
 }
 
-void TReaderEngine::ReadMethodProp(TPersistent* instance, PPropInfo p) {
+bool TReaderEngine::ReadMethodProp(TPersistent* instance, PPropInfo p) {
     const TValueType v = FValues->NextValue();
     if (v == vaNil) {
         FValues->ReadValue();
         SetMethodProp(instance, p, TMethod{});
-        return;
+        return true;
     }
     if (v != vaIdent) ValueProblem("is not a method name");
     TValueReader peek = *FValues;
     const std::string_view name = ReadIdentView(peek);
     TClass rootClass = FRoot->ClassType();
     const TMethodInfo* m = rootClass->FindMethod(name);
+    if (m == nullptr && FKeep) {
+        FKeepKind = TStandInKind::Method;
+        return false;
+    }
     if (m == nullptr) {
         throw EReadProblem(TReadProblemKind::MethodNotFound, "method " + std::string(name) +
                                                                  " is not a published method of " +
@@ -270,6 +349,7 @@ void TReaderEngine::ReadMethodProp(TPersistent* instance, PPropInfo p) {
     TMethod bound = m->Prototype;
     bound.Data = FRoot;
     SetMethodProp(instance, p, bound);
+    return true;
 }
 
 void TReaderEngine::ReadClassProp(TPersistent* instance, PPropInfo p, std::string_view name,
@@ -310,13 +390,24 @@ void TReaderEngine::ReadCollection(TCollection* collection, std::string_view nam
         collection->Clear();
         int index = 0;
         while (!FValues->EndOfList()) {
-            if (IsIntegerValue(FValues->NextValue())) FValues->ReadInt64(); // the item's order: not kept
+            // The item's order is not used; a reader that keeps the file keeps it for writing.
+            Int64 order = -1;
+            if (IsIntegerValue(FValues->NextValue())) order = FValues->ReadInt64();
             TCollectionItem* item = collection->Add();
+            TStreamedData* data = nullptr;
+            if (FKeep) {
+                data = &StreamedDataFor(*item);
+                if (order >= 0) {
+                    data->Flags = ffChildPos;
+                    data->ChildPos = static_cast<Integer>(order);
+                }
+            }
             FValues->ReadListBegin();
             FParts.push_back({name, index});
             try {
                 TPropSequence& sequence = FSequences[item->ClassType()];
-                for (std::size_t slot = 0; !FValues->EndOfList(); ++slot) ReadProperty(item, &sequence, slot);
+                for (std::size_t slot = 0; !FValues->EndOfList(); ++slot)
+                    ReadProperty(item, &sequence, slot, data, false, TTake::Published);
             } catch (...) {
                 FParts.pop_back();
                 throw;

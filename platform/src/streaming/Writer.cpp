@@ -5,9 +5,13 @@
 // written through ("Font.Name"), collections inline, components by name.
 #include <vcl/Collections.h>
 #include <vcl/Filer.h>
+#include <vcl/StandIns.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "StreamedData.h"
 
 namespace vcl {
 
@@ -37,6 +41,10 @@ RawByteString TWriter::WriteRootComponent(TComponent* root) {
     FValues = TValueWriter();
     FRoot = root;
     FPropPath.clear();
+    FRootIndex.clear();
+    FFileParent.clear();
+    FFileChildren.clear();
+    FWritten.clear();
     FValues.WriteSignature();
     WriteComponent(root);
     return FValues.TakeData();
@@ -46,15 +54,77 @@ void TWriter::WriteComponent(TComponent* component) {
     TWritingState writing(component);
     TComponent* outer = FComponent;
     FComponent = component;
+    FWritten.insert(component);
+    // A stand-in goes back under the file's class name, and an object read from a file with the flags
+    // of its head there (inherited, inline, its position).
+    const AnsiString className = StreamedClassName(*component);
     TObjectHeader h;
-    h.ClassName = component->ClassName().View();
+    h.ClassName = className;
     h.ObjectName = component->GetName();
+    if (const TStreamedData* d = component->StreamedData()) {
+        h.Flags = d->Flags;
+        h.ChildPos = d->ChildPos;
+        if (h.ObjectName.empty()) h.ObjectName = d->ObjectName;
+    }
     FValues.WriteObjectHeader(h);
     WriteProperties(component, 0);
     FValues.WriteListEnd();
-    component->GetChildren([this](TComponent* child) { WriteComponent(child); }, FRoot);
+    WriteChildren(component);
     FValues.WriteListEnd();
     FComponent = outer;
+}
+
+// The children as GetChildren lists them. For a form read from a file, each component goes back inside
+// the object the file put it in, also where that object's class does not list it (a timer inside a
+// menu item, anything inside a placeholder), and the children of an object read so come in the order
+// in which the reader made them, the file's. A component is written once.
+void TWriter::WriteChildren(TComponent* component) {
+    std::vector<TComponent*> children;
+    component->GetChildren([&children](TComponent* child) { children.push_back(child); }, FRoot);
+    if (component->StreamedData() != nullptr) {
+        if (FRootIndex.empty()) IndexFileParents();
+        // Those the file put elsewhere, in an object still there, are written there.
+        children.erase(std::remove_if(children.begin(), children.end(),
+                                      [&](TComponent* c) {
+                                          const auto it = FFileParent.find(c);
+                                          return it != FFileParent.end() && it->second != component;
+                                      }),
+                       children.end());
+        if (auto it = FFileChildren.find(component); it != FFileChildren.end())
+            for (TComponent* c : it->second)
+                if (std::find(children.begin(), children.end(), c) == children.end()) children.push_back(c);
+        auto index = [this](const TComponent* c) {
+            const auto it = FRootIndex.find(c);
+            return it == FRootIndex.end() ? SIZE_MAX : it->second;
+        };
+        std::stable_sort(children.begin(), children.end(),
+                         [&](const TComponent* a, const TComponent* b) { return index(a) < index(b); });
+    }
+    for (TComponent* child : children)
+        if (FWritten.count(child) == 0) WriteComponent(child);
+}
+
+// Where the file put each component of the root: the reader numbered the objects of one read, and each
+// remembers the number of the object it was inside.
+void TWriter::IndexFileParents() {
+    const auto& list = FRoot->ComponentList();
+    std::unordered_map<std::size_t, TComponent*> byNumber;
+    const TStreamedData* rootData = FRoot->StreamedData();
+    const std::uint64_t session = rootData != nullptr ? rootData->Session : 0;
+    if (rootData != nullptr) byNumber.emplace(rootData->Number, FRoot);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        FRootIndex.emplace(list[i], i);
+        if (const TStreamedData* d = list[i]->StreamedData(); d != nullptr && d->Session == session)
+            byNumber.emplace(d->Number, list[i]);
+    }
+    for (TComponent* c : list) {
+        const TStreamedData* d = c->StreamedData();
+        if (d == nullptr || d->Session != session || d->ParentNumber == 0) continue;
+        const auto it = byNumber.find(d->ParentNumber);
+        if (it == byNumber.end()) continue; // that object is gone: where its class lists it, then
+        FFileParent.emplace(c, it->second);
+        FFileChildren[it->second].push_back(c);
+    }
 }
 
 void TWriter::WriteProperties(TPersistent* instance, int depth) {
@@ -62,15 +132,181 @@ void TWriter::WriteProperties(TPersistent* instance, int depth) {
         Fail({}, "objects held by properties nest deeper than " + std::to_string(MaxFormNestingDepth) +
                      " levels");
     }
+    if (!FPropPath.empty()) {
+        WritePublished(instance, depth); // an object that a property holds: part of its holder
+        return;
+    }
+    if (const TStreamedData* d = instance->StreamedData()) {
+        WriteStreamed(instance, *d, depth);
+        return;
+    }
+    const TStreamedData* outer = FStreamed;
+    FStreamed = nullptr;
+    try {
+        WritePublished(instance, depth);
+    } catch (...) {
+        FStreamed = outer;
+        throw;
+    }
+    FStreamed = outer;
+}
+
+void TWriter::WritePublished(TPersistent* instance, int depth) {
     for (PPropInfo p : instance->ClassType()->Properties()) {
         // A property without a setter is written only when it holds an object, whose own properties
         // are set through the getter when the form is read.
         if (!p->Accessor->HasGetter()) continue;
         if (!p->Accessor->HasSetter() && p->PropType->Kind != tkClass) continue;
+        if (FStreamed != nullptr && InStreamed(p->Name.View())) continue;
         if (!IsStoredProp(instance, p)) continue;
         WriteProperty(instance, p, depth);
     }
     instance->DefineProperties(*this);
+}
+
+// An object read from a file: its properties in the file's order, then what the file did not have.
+// A property that looks as it did right after the read goes back as the file had it (the file's
+// spelling, its place, also when the value is the default or the platform adjusted it while loading);
+// one that the program changed since is written as it is now; one that the file did not have only
+// when it changed. Without that picture (a collection item), every property of the file is written
+// with its value now, whatever its default, and kept values as the file had them.
+void TWriter::WriteStreamed(TPersistent* instance, const TStreamedData& data, int depth) {
+    const TStreamedData* outer = FStreamed;
+    FStreamed = &data;
+    try {
+        const TPropertyBytes& file = data.Properties;
+        if (data.HasAfter) {
+            const TPropertyBytes now = TPropertyBytes::FromStream(Written(instance, depth));
+            const TPropertyBytes afterRead = TPropertyBytes::FromStream(data.After);
+            std::vector<bool> used(now.Count(), false);
+            auto find = [&](std::string_view name) -> std::ptrdiff_t {
+                for (std::size_t i = 0; i < now.Count(); ++i)
+                    if (!used[i] && SameText(now.Name(i), name)) {
+                        used[i] = true;
+                        return static_cast<std::ptrdiff_t>(i);
+                    }
+                return -1;
+            };
+            for (std::size_t i = 0; i < file.Count(); ++i) {
+                const std::string_view name = file.Name(i);
+                const std::ptrdiff_t current = find(name);
+                const std::ptrdiff_t after = afterRead.Find(name);
+                const bool unchanged = current < 0
+                                           ? after < 0
+                                           : after >= 0 && afterRead.Value(static_cast<std::size_t>(after)) ==
+                                                               now.Value(static_cast<std::size_t>(current));
+                // Set back to its default since: written so, as the file had the property (nothing
+                // when it holds no value now, a nil reference or an unassigned event).
+                RawByteString changed;
+                if (!unchanged && current < 0) changed = CurrentValue(instance, name, depth);
+                const std::string_view value = unchanged      ? file.Value(i)
+                                               : current >= 0 ? now.Value(static_cast<std::size_t>(current))
+                                                              : std::string_view(changed);
+                if (value.empty()) continue;
+                FValues.WriteStr(name);
+                FValues.WriteRaw(value);
+            }
+            for (std::size_t i = 0; i < now.Count(); ++i) {
+                if (used[i] || data.Has(now.Name(i))) continue;
+                const std::ptrdiff_t after = afterRead.Find(now.Name(i));
+                if (after >= 0 && afterRead.Value(static_cast<std::size_t>(after)) == now.Value(i)) continue;
+                FValues.WriteStr(now.Name(i));
+                FValues.WriteRaw(now.Value(i));
+            }
+        } else {
+            for (std::size_t i = 0; i < file.Count(); ++i) {
+                const RawByteString now =
+                    file.Kept(i) ? RawByteString() : CurrentValue(instance, file.Name(i), depth);
+                if (!file.Kept(i) && now.empty()) continue;
+                FValues.WriteStr(file.Name(i));
+                FValues.WriteRaw(file.Kept(i) ? file.Value(i) : std::string_view(now));
+            }
+            WritePublished(instance, depth);
+        }
+    } catch (...) {
+        FStreamed = outer;
+        throw;
+    }
+    FStreamed = outer;
+}
+
+// What the writer writes for instance's properties, as stream bytes (the same as for an object
+// without a file behind it).
+RawByteString TWriter::Written(TPersistent* instance, int depth) {
+    TValueWriter scratch;
+    scratch.Reserve(128);
+    std::swap(scratch, FValues);
+    const AnsiString outerPath = FPropPath;
+    const TStreamedData* outerStreamed = FStreamed;
+    FPropPath.clear();
+    FStreamed = nullptr;
+    auto restore = [&] {
+        std::swap(scratch, FValues);
+        FPropPath = outerPath;
+        FStreamed = outerStreamed;
+    };
+    try {
+        WritePublished(instance, depth);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    return scratch.TakeData();
+}
+
+RawByteString TWriter::PropertyValues(TComponent* root, TPersistent* instance) {
+    FRoot = root;
+    FPropPath.clear();
+    FStreamed = nullptr;
+    return Written(instance, 0);
+}
+
+bool TWriter::InStreamed(std::string_view name) const {
+    if (FPropPath.empty()) return FStreamed->Has(name);
+    return FStreamed->Has(FPropPath + std::string(name));
+}
+
+// The value of one property, found by its dotted name as the reader finds it, as stream bytes.
+RawByteString TWriter::CurrentValue(TPersistent* instance, std::string_view name, int depth) {
+    TPersistent* target = instance;
+    std::string_view rest = name;
+    for (auto dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
+        PPropInfo p = GetPropInfo(target->ClassInfo(), rest.substr(0, dot));
+        if (p == nullptr || p->PropType->Kind != tkClass) return {};
+        target = dynamic_cast<TPersistent*>(GetObjectProp(target, p));
+        if (target == nullptr) return {};
+        rest = rest.substr(dot + 1);
+    }
+    TValueWriter scratch;
+    std::swap(scratch, FValues);
+    const AnsiString outerPath = FPropPath;
+    const TStreamedData* outerStreamed = FStreamed;
+    FPropPath.clear();
+    FStreamed = nullptr;
+    auto restore = [&] {
+        std::swap(scratch, FValues);
+        FPropPath = outerPath;
+        FStreamed = outerStreamed;
+        FOnlyDefined = {};
+    };
+    try {
+        if (PPropInfo p = GetPropInfo(target->ClassInfo(), rest); p != nullptr && p->Accessor->HasGetter()) {
+            WriteProperty(target, p, depth, true);
+        } else {
+            FOnlyDefined = rest;
+            target->DefineProperties(*this);
+        }
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    // What was written is the name, then the value: the value alone is wanted.
+    const RawByteString& written = scratch.GetData();
+    if (written.empty()) return {};
+    const std::size_t nameLength = 1 + static_cast<unsigned char>(written[0]);
+    return written.size() > nameLength ? written.substr(nameLength) : RawByteString();
 }
 
 void TWriter::WritePropName(std::string_view name) {
@@ -81,7 +317,9 @@ void TWriter::WritePropName(std::string_view name) {
     }
 }
 
-void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth) {
+// force: written also when it has its default value (or an empty one), as the file that it was read
+// from had it.
+void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool force) {
     PTypeInfo t = p->PropType;
     const std::string_view name = p->Name.View();
     switch (t->Kind) {
@@ -92,7 +330,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth) {
             t == TypeInfoInt64()
                 ? value
                 : static_cast<Int64>(static_cast<Integer>(static_cast<std::uint32_t>(value)));
-        if (p->Default != NoDefault && comparable == p->Default) return;
+        if (!force && p->Default != NoDefault && comparable == p->Default) return;
         WritePropName(name);
         AnsiString ident;
         if (IntToIdent(t, static_cast<Integer>(value), ident))
@@ -103,7 +341,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth) {
     }
     case tkChar:
     case tkWChar: {
-        if (IsDefaultPropValue(instance, p)) return;
+        if (!force && IsDefaultPropValue(instance, p)) return;
         const Integer code = GetOrdProp(instance, p);
         WritePropName(name);
         if (t->Kind == tkChar) {
@@ -116,7 +354,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth) {
         return;
     }
     case tkEnumeration: {
-        if (IsDefaultPropValue(instance, p)) return;
+        if (!force && IsDefaultPropValue(instance, p)) return;
         const Integer value = GetOrdProp(instance, p);
         const AnsiString ident = GetEnumName(t, value);
         if (ident.empty()) Fail(name, "value " + IntToStr(value) + " is not an element of " + t->Name.Str());
@@ -125,7 +363,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth) {
         return;
     }
     case tkSet: {
-        if (IsDefaultPropValue(instance, p)) return;
+        if (!force && IsDefaultPropValue(instance, p)) return;
         const auto bits = static_cast<Cardinal>(GetOrdProp(instance, p));
         PTypeInfo comp = t->Data.CompType;
         std::vector<AnsiString> names;
@@ -145,7 +383,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth) {
     }
     case tkFloat: {
         const Extended value = GetFloatProp(instance, p);
-        if (value == 0) return;
+        if (value == 0 && !force) return;
         WritePropName(name);
         switch (t->Data.FloatType) {
         case ftSingle:
@@ -163,14 +401,14 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth) {
     case tkString:
     case tkLString: {
         const AnsiString value = GetStrProp(instance, p);
-        if (value.empty()) return;
+        if (value.empty() && !force) return;
         WritePropName(name);
         FValues.WriteString(value);
         return;
     }
     case tkWString: {
         const WideString value = GetWideStrProp(instance, p);
-        if (value.empty()) return;
+        if (value.empty() && !force) return;
         WritePropName(name);
         FValues.WriteWideString(value);
         return;
@@ -199,7 +437,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth) {
             return;
         }
         if (auto* collection = dynamic_cast<TCollection*>(object)) {
-            if (collection->Count() == 0) return;
+            if (collection->Count() == 0 && !force) return;
             WritePropName(name);
             WriteCollection(collection, depth);
             return;
@@ -222,6 +460,9 @@ void TWriter::WriteCollection(TCollection* collection, int depth) {
     const AnsiString outer = FPropPath;
     FPropPath.clear();
     for (int i = 0; i < collection->Count(); ++i) {
+        if (const TStreamedData* d = collection->GetItem(i)->StreamedData();
+            d && (d->Flags & ffChildPos) != 0)
+            FValues.WriteInteger(d->ChildPos);
         FValues.WriteListBegin();
         WriteProperties(collection->GetItem(i), depth + 1);
         FValues.WriteListEnd();
@@ -242,6 +483,8 @@ AnsiString TWriter::ReferenceName(TComponent* component) const {
 
 void TWriter::DefineProperty(std::string_view name, const TReaderProc&, const TWriterProc& writeData,
                              bool hasData) {
+    if (!FOnlyDefined.empty() ? !SameText(name, FOnlyDefined) : FStreamed != nullptr && InStreamed(name))
+        return;
     if (!hasData || !writeData) return;
     WritePropName(name);
     writeData(*this);
@@ -249,6 +492,8 @@ void TWriter::DefineProperty(std::string_view name, const TReaderProc&, const TW
 
 void TWriter::DefineBinaryProperty(std::string_view name, const TBinaryReadProc&,
                                    const TBinaryWriteProc& writeData, bool hasData) {
+    if (!FOnlyDefined.empty() ? !SameText(name, FOnlyDefined) : FStreamed != nullptr && InStreamed(name))
+        return;
     if (!hasData || !writeData) return;
     RawByteString bytes;
     writeData(bytes);

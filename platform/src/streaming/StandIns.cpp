@@ -1,0 +1,179 @@
+// Stand-ins for the classes of a form file that the program lacks (StandIns.h).
+#include <vcl/StandIns.h>
+#include <vcl/WidgetSet.h>
+
+#include <algorithm>
+
+#include "StreamedData.h"
+
+namespace vcl {
+
+// clang-format off
+VCL_PUBLISHED(TPlaceholder)
+VCL_PUBLISHED(TPlaceholderControl)
+VCL_PUBLISHED(TStandInForm)
+VCL_PUBLISHED(TStandInFrame)
+// clang-format on
+
+void TStreamedDataDeleter::operator()(TStreamedData* data) const noexcept {
+    delete data;
+}
+
+const TStandIn* AsStandIn(const TComponent& component) {
+    return dynamic_cast<const TStandIn*>(&component);
+}
+
+AnsiString StreamedClassName(const TComponent& component) {
+    if (const TStandIn* s = AsStandIn(component); s != nullptr && !s->FileClassName().empty())
+        return s->FileClassName();
+    return component.ClassName().Str();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The children of a placeholder
+
+void TPlaceholderChildren::Adopt(TComponent& self, TComponent* child) {
+    if (child == nullptr || child == &self || Holds(child)) return;
+    FItems.push_back(child);
+    child->FreeNotification(&self);
+}
+
+void TPlaceholderChildren::Forget(TComponent* child) {
+    FItems.erase(std::remove(FItems.begin(), FItems.end(), child), FItems.end());
+}
+
+void TPlaceholderChildren::List(const std::function<void(TComponent*)>& proc, TComponent* root) const {
+    // A copy: writing a child must not see the list change under it.
+    const std::vector<TComponent*> items = FItems;
+    for (TComponent* c : items)
+        if (c->GetOwner() == root) proc(c);
+}
+
+bool TPlaceholderChildren::Holds(const TComponent* child) const {
+    return std::find(FItems.begin(), FItems.end(), child) != FItems.end();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TPlaceholder
+
+// Links to the parent and the children are free notifications, which TComponent undoes itself when
+// either side goes.
+TPlaceholder::TPlaceholder(TComponent* AOwner) : TComponent(AOwner) {}
+
+void TPlaceholder::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+    FChildren.List(proc, root);
+}
+
+void TPlaceholder::SetParentComponent(TComponent* value) {
+    if (value == FParentComponent) return;
+    if (FParentComponent != nullptr) FParentComponent->RemoveFreeNotification(this);
+    FParentComponent = value == GetOwner() ? nullptr : value;
+    if (FParentComponent != nullptr) FParentComponent->FreeNotification(this);
+}
+
+void TPlaceholder::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FParentComponent) FParentComponent = nullptr;
+    FChildren.Forget(AComponent);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TPlaceholderControl
+
+TPlaceholderControl::TPlaceholderControl(TComponent* AOwner) : TWinControl(AOwner) {}
+
+AnsiString TPlaceholderControl::Label() const {
+    const AnsiString cls = StreamedClassName(*this);
+    return GetName().empty() ? cls : GetName() + ": " + cls;
+}
+
+void TPlaceholderControl::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
+    FChildren.List(proc, root);
+    // Controls that the program put inside it since.
+    for (TControl* c : ControlList())
+        if (c->GetOwner() == root && !FChildren.Holds(c)) proc(c);
+}
+
+void TPlaceholderControl::SetParentComponent(TComponent* value) {
+    if (FOtherParent != nullptr) {
+        FOtherParent->RemoveFreeNotification(this);
+        FOtherParent = nullptr;
+    }
+    if (dynamic_cast<TWinControl*>(value) != nullptr) {
+        TWinControl::SetParentComponent(value);
+        return;
+    }
+    FOtherParent = value;
+    if (FOtherParent != nullptr) FOtherParent->FreeNotification(this);
+}
+
+TComponent* TPlaceholderControl::GetParentComponent() const {
+    return FOtherParent != nullptr ? FOtherParent : TWinControl::GetParentComponent();
+}
+
+namespace {
+
+// The identifier that a kept property holds ("alClient", "False"), empty when it holds something else.
+AnsiString KeptIdent(const TStreamedData& data, std::string_view name) {
+    const std::ptrdiff_t i = data.Properties.Find(name);
+    if (i < 0 || !data.Properties.Kept(static_cast<std::size_t>(i))) return {};
+    try {
+        TValueReader r(data.Properties.Value(static_cast<std::size_t>(i)));
+        const TValueType t = r.NextValue();
+        if (t != vaIdent && t != vaFalse && t != vaTrue) return {};
+        return r.ReadIdent();
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
+bool HasBounds(const TStreamedData& data) {
+    for (const char* b : {"Left", "Top", "Width", "Height"})
+        if (data.Has(b)) return true;
+    return false;
+}
+
+} // namespace
+
+// The layout of the file still reads: the kept Align and Visible place and hide the frame as they
+// would the control. A frame without bounds inside another is a page of it (a tab sheet, a page of a
+// notebook): it fills its parent, and only the first page shows.
+void TPlaceholderControl::Loaded() {
+    TWinControl::Loaded();
+    const TStreamedData* d = StreamedData();
+    if (d == nullptr) return;
+    const Integer align = GetEnumValue(TypeInfoOf<TAlign>(), KeptIdent(*d, "Align"));
+    if (align >= 0) SetAlign(static_cast<TAlign>(align));
+    if (SameText(KeptIdent(*d, "Visible"), "False")) SetVisible(false);
+    auto* parent = dynamic_cast<TPlaceholderControl*>(GetParent());
+    if (parent == nullptr || HasBounds(*d)) return;
+    SetAlign(alClient);
+    for (TControl* sibling : parent->ControlList()) {
+        if (sibling == this) break;
+        const TStreamedData* sd = sibling->StreamedData();
+        if (dynamic_cast<TPlaceholderControl*>(sibling) != nullptr && sd != nullptr && !HasBounds(*sd)) {
+            SetVisible(false);
+            break;
+        }
+    }
+}
+
+std::unique_ptr<TControlPeer> TPlaceholderControl::CreatePeer() {
+    if (auto peer = WidgetSet().CreatePlaceholderPeer(*this)) return peer;
+    return WidgetSet().CreateWinControlPeer(*this);
+}
+
+void TPlaceholderControl::InitializePeer() {
+    TWinControl::InitializePeer();
+    if (auto* p = dynamic_cast<TPlaceholderPeer*>(Peer())) p->SetLabel(Label());
+}
+
+void TPlaceholderControl::Notification(TComponent* AComponent, TOperation Operation) {
+    TWinControl::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    if (AComponent == FOtherParent) FOtherParent = nullptr;
+    FChildren.Forget(AComponent);
+}
+
+} // namespace vcl

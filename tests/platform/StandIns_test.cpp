@@ -1,0 +1,346 @@
+// A reader that keeps the unknown: placeholders for classes the program lacks, kept properties,
+// values and event names, stand-in roots, inherited objects without their ancestor; and the writer,
+// which gives back what it read and what the program changed since.
+#include <gtest/gtest.h>
+
+#include <vcl/Filer.h>
+#include <vcl/StandIns.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "StreamTestClasses.h"
+
+namespace standins_test {
+
+using namespace vcl;
+using namespace streamtest;
+
+struct TFree {
+    void operator()(TComponent* c) const { Free(c); }
+};
+using TRootPtr = std::unique_ptr<TComponent, TFree>;
+
+TReadOptions Keeping(std::vector<TStandInNote>* notes = nullptr) {
+    TReadOptions o;
+    o.KeepUnknown = true;
+    o.FileName = "Unit1.dfm";
+    if (notes != nullptr) o.OnStandIn = [notes](const TStandInNote& n) { notes->push_back(n); };
+    return o;
+}
+
+// The text as the converters' own round trip lays it out.
+std::string Canonical(const std::string& text) {
+    return ObjectBinaryToText(ObjectTextToBinary(text));
+}
+
+struct TRoundTrip {
+    const char* What;
+    const char* Form;
+};
+
+class KeepsTheFile : public testing::TestWithParam<TRoundTrip> {};
+
+TEST_P(KeepsTheFile, TextAndBinaryComeBackUnchanged) {
+    const std::string form = GetParam().Form;
+    TRootPtr fromText(ReadComponentFromText(form, nullptr, Keeping()));
+    EXPECT_EQ(WriteComponentToText(fromText.get()), Canonical(form));
+    const RawByteString binary = ObjectTextToBinary(form);
+    TRootPtr fromBinary(ReadComponentFromBinary(binary, nullptr, Keeping()));
+    EXPECT_EQ(WriteComponentToBinary(fromBinary.get()), binary);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, KeepsTheFile,
+    testing::Values(TRoundTrip{"ValuesOfEveryKindInAPlaceholder", R"(object Form1: TStForm
+  object Grid1: TGrid
+    Left = 8
+    Top = -$10
+    Width = 10000000000
+    Height = 40
+    Ratio = 1.5
+    Single = 2.25s
+    Money = 12.34c
+    When = 37774.5d
+    Text = 'it''s' + #13#10 + 'next'
+    Wide = 'x'#1234'y'
+    Mode = gmFancy
+    Flags = [gfOne, gfTwo]
+    None = []
+    Rows = (1 'two' three (4 5) [a])
+    Columns = <
+      item
+        Title = 'A'
+        Font.Size = 9
+      end
+      item[2]
+        Title = 'B'
+      end>
+    Data = {0A1B2C}
+    Header.Font.Name = 'Arial'
+    Lines.Strings = ('a' 'b')
+    OnDraw = GridDraw
+    Buddy = Edit1
+  end
+  object Edit1: TStControl
+    Caption = 'e'
+  end
+end
+)"},
+                    TRoundTrip{"UnknownPropertiesValuesAndEventsOfAKnownClassStayInPlace",
+                               R"(object Form1: TStForm
+  Caption = 'f'
+  Scaled = False
+  OnCreate = FormCreate
+  object Edit1: TStControl
+    Caption = 'e'
+    Anchors.Side = asTop
+    Enabled = True
+    Align = alCustom
+    MaxLength = 300
+    Tag = 0
+    OnClick = NotThere
+    OnKey = KeyHit
+  end
+end
+)"},
+                    TRoundTrip{"ChildrenInTheFilesOrderWhateverTheirParents", R"(object Form1: TStForm
+  object Menu1: TMainMenu
+    object Item1: TMenuItem
+      Caption = '&File'
+      object Item2: TMenuItem
+        Caption = 'Open'
+      end
+      object Timer2: TStTimer
+      end
+    end
+  end
+  object Panel1: TStControl
+    object Grid1: TGrid
+      Left = 1
+      Top = 2
+      Width = 3
+      Height = 4
+      object Edit1: TStControl
+        Caption = 'inside'
+      end
+      object TGridColumns
+        Kind = 1
+      end
+    end
+    object Edit2: TStControl
+    end
+  end
+  object Timer1: TStTimer
+    Interval = 5
+  end
+end
+)"},
+                    TRoundTrip{"InheritedAndInlineObjectsWithoutTheirAncestor", R"(inherited Form1: TStForm
+  Caption = 'child'
+  inherited Panel1: TStControl
+    Caption = 'p'
+    inherited Grid1: TGrid
+      Width = 5
+    end
+  end
+  inline Frame1: TFrame1
+    Width = 100
+    Height = 50
+    inherited Edit1: TStControl
+      Caption = 'the frame''s'
+    end
+  end
+  object Edit1: TStControl
+    Caption = 'the form''s'
+  end
+end
+)"}),
+    [](const testing::TestParamInfo<TRoundTrip>& info) { return std::string(info.param.What); });
+
+// What the program changes after the read is written, in the file's place for a property the file
+// had, after the file's properties for one it did not have; the rest stays as the file had it.
+TEST(StandIns, ChangesMadeAfterTheReadAreWritten) {
+    const std::string form = R"(object Form1: TStForm
+  object Edit1: TStControl
+    Caption = 'old'
+    Bogus = 1
+    Align = alCustom
+    OnClick = NotThere
+    MaxLength = 5
+    Color = -2147483643
+  end
+end
+)";
+    TRootPtr root(ReadComponentFromText(form, nullptr, Keeping()));
+    auto* f = dynamic_cast<TStForm*>(root.get());
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->Edit1, nullptr);
+    // Kept values were not taken: the property keeps its default, the event stays unbound.
+    EXPECT_EQ(f->Edit1->FAlign, streamtest::alNone);
+    EXPECT_FALSE(f->Edit1->FOnClick.Assigned());
+    // Unchanged, the file's spelling stays (a number where the type has a name for it).
+    EXPECT_EQ(WriteComponentToText(root.get()), Canonical(form));
+
+    f->Edit1->SetCaption("new");
+    f->Edit1->FAlign = streamtest::alTop;
+    f->Edit1->FOnClick = TNotifyEvent(f, &TStForm::ButtonClick);
+    f->Edit1->FEnabled = false;
+    EXPECT_EQ(WriteComponentToText(root.get()), R"(object Form1: TStForm
+  object Edit1: TStControl
+    Caption = 'new'
+    Bogus = 1
+    Align = alTop
+    OnClick = ButtonClick
+    MaxLength = 5
+    Color = -2147483643
+    Enabled = False
+  end
+end
+)");
+}
+
+TEST(StandIns, ReportsEachStandInWithItsPlace) {
+    std::vector<TStandInNote> notes;
+    TRootPtr root(ReadComponentFromText(R"(object Form1: TForm1
+  Caption = 'x'
+  object Edit1: TStControl
+    Bogus = 1
+    Align = alCustom
+    OnClick = NotThere
+  end
+  inherited Panel1: TStControl
+  end
+  object Grid1: TGrid
+    Cells = 3
+  end
+end
+)",
+                                        nullptr, Keeping(&notes)));
+    struct TWant {
+        TStandInKind Kind;
+        const char* ClassName;
+        const char* Path;
+        int Line;
+    };
+    const std::vector<TWant> want = {
+        {TStandInKind::RootClass, "TForm1", "Form1", 1},
+        {TStandInKind::Property, "TStControl", "Form1.Edit1.Bogus", 4},
+        {TStandInKind::Value, "TStControl", "Form1.Edit1.Align", 5},
+        {TStandInKind::Method, "TStControl", "Form1.Edit1.OnClick", 6},
+        {TStandInKind::Inherited, "TStControl", "Form1.Panel1", 8},
+        {TStandInKind::Class, "TGrid", "Form1.Grid1", 10},
+    };
+    ASSERT_EQ(notes.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(want[i].Path);
+        EXPECT_EQ(notes[i].Kind, want[i].Kind);
+        EXPECT_EQ(notes[i].ClassName, want[i].ClassName);
+        EXPECT_EQ(notes[i].Path, want[i].Path);
+        EXPECT_EQ(notes[i].Line, want[i].Line);
+        EXPECT_EQ(notes[i].FileName, "Unit1.dfm");
+    }
+}
+
+TEST(StandIns, AnUnknownRootIsAFormOrAFrame) {
+    struct TCase {
+        const char* Properties;
+        bool Frame;
+    };
+    const TCase cases[] = {
+        {"  Caption = 'a window'\n  ClientHeight = 10\n", false},
+        {"  Width = 300\n  Height = 200\n  TabOrder = 0\n", true},
+        {"  TabOrder = 0\n  Caption = 'a window with a tab order'\n", false},
+        {"  OldCreateOrder = False\n  Height = 300\n  Width = 200\n", false}, // a data module
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Properties);
+        const std::string form = std::string("object Thing1: TThing1\n") + c.Properties + "end\n";
+        TRootPtr root(ReadComponentFromText(form, nullptr, Keeping()));
+        auto* standIn = dynamic_cast<TStandInForm*>(root.get());
+        ASSERT_NE(standIn, nullptr);
+        EXPECT_EQ(standIn->IsFrame(), c.Frame);
+        EXPECT_EQ(standIn->FileClassName(), "TThing1");
+        EXPECT_EQ(standIn->GetName(), "Thing1");
+        EXPECT_EQ(WriteComponentToText(root.get()), Canonical(form));
+    }
+}
+
+TEST(StandIns, PlaceholdersAreVisualWhenTheFileGivesThemASize) {
+    TRootPtr root(ReadComponentFromText(R"(object Form1: TStForm
+  object Grid1: TGrid
+    Left = 8
+    Top = 16
+    Width = 100
+    Height = 50
+    Visible = False
+  end
+  object Table1: TTable
+    Left = 40
+    Top = 48
+  end
+end
+)",
+                                        nullptr, Keeping()));
+    auto* grid = dynamic_cast<TPlaceholderControl*>(root->FindComponent("Grid1"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetBoundsRect(), Bounds(8, 16, 100, 50));
+    EXPECT_FALSE(grid->GetVisible());
+    EXPECT_EQ(grid->Label(), "Grid1: TGrid");
+    auto* table = dynamic_cast<TPlaceholder*>(root->FindComponent("Table1"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(StreamedClassName(*table), "TTable");
+}
+
+// Without KeepUnknown the reader fails as it always did, and keeps nothing of the file.
+TEST(StandIns, WithoutKeepingTheReaderFailsAndKeepsNothing) {
+    EXPECT_THROW(ReadComponentFromText("object Form1: TStForm\n  object G: TGrid\n  end\nend\n"),
+                 EClassNotFound);
+    EXPECT_THROW(ReadComponentFromText("object Form1: TNoSuchForm\nend\n"), EClassNotFound);
+    TRootPtr root(ReadComponentFromText("object Form1: TStForm\n  Caption = 'x'\nend\n"));
+    EXPECT_EQ(root->StreamedData(), nullptr);
+}
+
+TEST(StandIns, AFailedReadFreesItsPlaceholders) {
+    TStForm form;
+    const int live = Live();
+    EXPECT_THROW(ReadComponentFromText(R"(object Form1: TStForm
+  object Grid1: TGrid
+    object Edit1: TStControl
+    end
+  end
+  object Grid1: TGrid
+  end
+end
+)",
+                                       &form, Keeping()),
+                 EReadError);
+    EXPECT_EQ(form.ComponentCount(), 0);
+    EXPECT_EQ(Live(), live);
+}
+
+TEST(StandIns, AChildOfAPlaceholderThatIsFreedIsNoLongerWritten) {
+    TRootPtr root(ReadComponentFromText(R"(object Form1: TStForm
+  object Menu1: TMainMenu
+    object Timer1: TStTimer
+    end
+    object Timer2: TStTimer
+      Interval = 7
+    end
+  end
+end
+)",
+                                        nullptr, Keeping()));
+    Free(root->FindComponent("Timer1"));
+    EXPECT_EQ(WriteComponentToText(root.get()), R"(object Form1: TStForm
+  object Menu1: TMainMenu
+    object Timer2: TStTimer
+      Interval = 7
+    end
+  end
+end
+)");
+}
+
+} // namespace standins_test
