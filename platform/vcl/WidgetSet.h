@@ -44,6 +44,19 @@ class TCustomRadioGroup;
 class TSpinEdit;
 class TCheckListBox;
 class TCustomForm;
+// The common controls and grids; their peers are declared in ComCtrlsPeers.h.
+class TPageControl;
+class TToolBar;
+class TToolButton;
+class TStatusBar;
+class TTrackBar;
+class TProgressBar;
+class TPageControlPeer;
+class TToolBarPeer;
+class TToolButtonPeer;
+class TStatusBarPeer;
+class TTrackBarPeer;
+class TProgressBarPeer;
 
 // Every control's peer.
 class TControlPeer {
@@ -204,6 +217,13 @@ public:
     virtual std::unique_ptr<TFormPeer> CreateFormPeer(TCustomForm&) { return nullptr; }
     // Any other windowed control (a plain TWinControl used as a container).
     virtual std::unique_ptr<TWinControlPeer> CreateWinControlPeer(TWinControl&) { return nullptr; }
+    // The common controls (ComCtrlsPeers.h).
+    virtual std::unique_ptr<TPageControlPeer> CreatePageControlPeer(TPageControl&);
+    virtual std::unique_ptr<TToolBarPeer> CreateToolBarPeer(TToolBar&);
+    virtual std::unique_ptr<TToolButtonPeer> CreateToolButtonPeer(TToolButton&);
+    virtual std::unique_ptr<TStatusBarPeer> CreateStatusBarPeer(TStatusBar&);
+    virtual std::unique_ptr<TTrackBarPeer> CreateTrackBarPeer(TTrackBar&);
+    virtual std::unique_ptr<TProgressBarPeer> CreateProgressBarPeer(TProgressBar&);
 };
 
 // The active widgetset: the one given to SetWidgetSet, else the platform's default, which makes no

@@ -1,0 +1,161 @@
+#include <headless/HeadlessComCtrls.h>
+
+#include <vcl/Input.h>
+
+namespace vcl::headless {
+
+namespace {
+std::string Flag(bool b) {
+    return b ? "1" : "0";
+}
+} // namespace
+
+THeadlessPageControlPeer::THeadlessPageControlPeer(TPageControl& pages, THeadlessWidgetSet& ws)
+    : TRecordingWinPeer(pages, "PageControl", ws), FPages(pages) {}
+
+void THeadlessPageControlPeer::SetTabs(const std::vector<AnsiString>& captions) {
+    Tabs = captions;
+    std::string joined;
+    for (const auto& c : captions) joined += (joined.empty() ? "" : ",") + c;
+    Record("Tabs=[" + joined + "]");
+}
+
+void THeadlessPageControlPeer::SetTabIndex(Integer index) {
+    TabIndex = index;
+    Record("TabIndex=" + std::to_string(index));
+}
+
+void THeadlessPageControlPeer::SetTabLook(Integer position, Integer style, Integer tabHeight) {
+    TabPosition = position;
+    Record("TabLook=" + std::to_string(position) + "," + std::to_string(style) + "," +
+           std::to_string(tabHeight));
+}
+
+void THeadlessPageControlPeer::UserClicksTab(int index) {
+    input::SelectTab(FPages, index);
+}
+
+THeadlessToolBarPeer::THeadlessToolBarPeer(TToolBar& bar, THeadlessWidgetSet& ws)
+    : TRecordingWinPeer(bar, "ToolBar", ws) {}
+
+void THeadlessToolBarPeer::SetEdges(Cardinal borders, Integer inner, Integer outer) {
+    EdgeBorders = borders;
+    Record("Edges=" + std::to_string(borders) + "," + std::to_string(inner) + "," + std::to_string(outer));
+}
+
+void THeadlessToolBarPeer::SetFlat(bool flat) {
+    Flat = flat;
+    Record("Flat=" + Flag(flat));
+}
+
+THeadlessToolButtonPeer::THeadlessToolButtonPeer(TToolButton& button, THeadlessWidgetSet& ws)
+    : TRecordingPeer(button, "ToolButton", ws) {}
+
+void THeadlessToolButtonPeer::SetStyle(Integer style) {
+    Style = style;
+    Record("Style=" + std::to_string(style));
+}
+
+void THeadlessToolButtonPeer::SetDown(bool down) {
+    Down = down;
+    Record("Down=" + Flag(down));
+}
+
+void THeadlessToolButtonPeer::SetImageIndex(Integer index) {
+    ImageIndex = index;
+    Record("ImageIndex=" + std::to_string(index));
+}
+
+void THeadlessToolButtonPeer::SetLook(bool showCaption, bool list, bool flat) {
+    ShowCaption = showCaption;
+    Record("Look=" + Flag(showCaption) + "," + Flag(list) + "," + Flag(flat));
+}
+
+THeadlessStatusBarPeer::THeadlessStatusBarPeer(TStatusBar& bar, THeadlessWidgetSet& ws)
+    : TRecordingWinPeer(bar, "StatusBar", ws) {}
+
+void THeadlessStatusBarPeer::SetFields(const std::vector<TStatusField>& fields) {
+    Fields = fields;
+    std::string joined;
+    for (const auto& f : fields)
+        joined += (joined.empty() ? "" : ",") + f.Text + ":" + std::to_string(f.Width);
+    Record("Fields=[" + joined + "]");
+}
+
+void THeadlessStatusBarPeer::SetSizeGrip(bool sizeGrip) {
+    SizeGrip = sizeGrip;
+    Record("SizeGrip=" + Flag(sizeGrip));
+}
+
+THeadlessTrackBarPeer::THeadlessTrackBarPeer(TTrackBar& bar, THeadlessWidgetSet& ws)
+    : TRecordingWinPeer(bar, "TrackBar", ws), FBar(bar) {}
+
+void THeadlessTrackBarPeer::SetRange(Integer minValue, Integer maxValue) {
+    Min = minValue;
+    Max = maxValue;
+    Record("Range=" + std::to_string(minValue) + ".." + std::to_string(maxValue));
+}
+
+void THeadlessTrackBarPeer::SetPosition(Integer position) {
+    Position = position;
+    Record("Position=" + std::to_string(position));
+}
+
+void THeadlessTrackBarPeer::SetLook(Integer orientation, Integer tickMarks, Integer tickStyle,
+                                    Integer frequency) {
+    Orientation = orientation;
+    Record("Look=" + std::to_string(orientation) + "," + std::to_string(tickMarks) + "," +
+           std::to_string(tickStyle) + "," + std::to_string(frequency));
+}
+
+void THeadlessTrackBarPeer::UserPresses(Word key) {
+    input::PressKey(FBar, key);
+}
+
+THeadlessProgressBarPeer::THeadlessProgressBarPeer(TProgressBar& bar, THeadlessWidgetSet& ws)
+    : TRecordingWinPeer(bar, "ProgressBar", ws) {}
+
+void THeadlessProgressBarPeer::SetRange(Integer minValue, Integer maxValue) {
+    Min = minValue;
+    Max = maxValue;
+    Record("Range=" + std::to_string(minValue) + ".." + std::to_string(maxValue));
+}
+
+void THeadlessProgressBarPeer::SetPosition(Integer position) {
+    Position = position;
+    Record("Position=" + std::to_string(position));
+}
+
+void THeadlessProgressBarPeer::SetLook(Integer orientation, bool smooth) {
+    Smooth = smooth;
+    Record("Look=" + std::to_string(orientation) + "," + Flag(smooth));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The factory
+
+std::unique_ptr<TPageControlPeer> THeadlessWidgetSet::CreatePageControlPeer(TPageControl& pages) {
+    return std::make_unique<THeadlessPageControlPeer>(pages, *this);
+}
+
+std::unique_ptr<TToolBarPeer> THeadlessWidgetSet::CreateToolBarPeer(TToolBar& bar) {
+    return std::make_unique<THeadlessToolBarPeer>(bar, *this);
+}
+
+std::unique_ptr<TToolButtonPeer> THeadlessWidgetSet::CreateToolButtonPeer(TToolButton& button) {
+    return std::make_unique<THeadlessToolButtonPeer>(button, *this);
+}
+
+std::unique_ptr<TStatusBarPeer> THeadlessWidgetSet::CreateStatusBarPeer(TStatusBar& bar) {
+    return std::make_unique<THeadlessStatusBarPeer>(bar, *this);
+}
+
+std::unique_ptr<TTrackBarPeer> THeadlessWidgetSet::CreateTrackBarPeer(TTrackBar& bar) {
+    return std::make_unique<THeadlessTrackBarPeer>(bar, *this);
+}
+
+std::unique_ptr<TProgressBarPeer> THeadlessWidgetSet::CreateProgressBarPeer(TProgressBar& bar) {
+    return std::make_unique<THeadlessProgressBarPeer>(bar, *this);
+}
+
+} // namespace vcl::headless

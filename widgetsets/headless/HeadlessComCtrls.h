@@ -1,0 +1,94 @@
+// The headless peers of the common controls (ComCtrls.h): they record what their models show, and offer
+// the actions of a person looking at them, through vcl::input.
+#pragma once
+
+#include <headless/HeadlessWidgetSet.h>
+#include <vcl/ComCtrlsPeers.h>
+
+namespace vcl::headless {
+
+class THeadlessPageControlPeer final : public TRecordingWinPeer<TPageControlPeer> {
+public:
+    THeadlessPageControlPeer(TPageControl& pages, THeadlessWidgetSet& ws);
+    void SetTabs(const std::vector<AnsiString>& captions) override;
+    void SetTabIndex(Integer index) override;
+    void SetTabLook(Integer position, Integer style, Integer tabHeight) override;
+
+    // A click on the tab at that position among the visible tabs.
+    void UserClicksTab(int index);
+
+    std::vector<AnsiString> Tabs;
+    Integer TabIndex = -1;
+    Integer TabPosition = 0;
+
+private:
+    TPageControl& FPages;
+};
+
+class THeadlessToolBarPeer final : public TRecordingWinPeer<TToolBarPeer> {
+public:
+    THeadlessToolBarPeer(TToolBar& bar, THeadlessWidgetSet& ws);
+    void SetEdges(Cardinal borders, Integer inner, Integer outer) override;
+    void SetFlat(bool flat) override;
+
+    Cardinal EdgeBorders = 0;
+    bool Flat = false;
+};
+
+class THeadlessToolButtonPeer final : public TRecordingPeer<TToolButtonPeer> {
+public:
+    THeadlessToolButtonPeer(TToolButton& button, THeadlessWidgetSet& ws);
+    void SetStyle(Integer style) override;
+    void SetDown(bool down) override;
+    void SetImageIndex(Integer index) override;
+    void SetLook(bool showCaption, bool list, bool flat) override;
+
+    Integer Style = 0;
+    bool Down = false;
+    Integer ImageIndex = -1;
+    bool ShowCaption = false;
+};
+
+class THeadlessStatusBarPeer final : public TRecordingWinPeer<TStatusBarPeer> {
+public:
+    THeadlessStatusBarPeer(TStatusBar& bar, THeadlessWidgetSet& ws);
+    void SetFields(const std::vector<TStatusField>& fields) override;
+    void SetSizeGrip(bool sizeGrip) override;
+
+    std::vector<TStatusField> Fields;
+    bool SizeGrip = false;
+};
+
+class THeadlessTrackBarPeer final : public TRecordingWinPeer<TTrackBarPeer> {
+public:
+    THeadlessTrackBarPeer(TTrackBar& bar, THeadlessWidgetSet& ws);
+    void SetRange(Integer minValue, Integer maxValue) override;
+    void SetPosition(Integer position) override;
+    void SetLook(Integer orientation, Integer tickMarks, Integer tickStyle, Integer frequency) override;
+
+    // A key press on the focused bar (the arrows, Page Up and Down, Home, End).
+    void UserPresses(Word key);
+
+    Integer Min = 0;
+    Integer Max = 0;
+    Integer Position = 0;
+    Integer Orientation = 0;
+
+private:
+    TTrackBar& FBar;
+};
+
+class THeadlessProgressBarPeer final : public TRecordingWinPeer<TProgressBarPeer> {
+public:
+    THeadlessProgressBarPeer(TProgressBar& bar, THeadlessWidgetSet& ws);
+    void SetRange(Integer minValue, Integer maxValue) override;
+    void SetPosition(Integer position) override;
+    void SetLook(Integer orientation, bool smooth) override;
+
+    Integer Min = 0;
+    Integer Max = 0;
+    Integer Position = 0;
+    bool Smooth = false;
+};
+
+} // namespace vcl::headless
