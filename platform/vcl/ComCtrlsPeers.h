@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <vcl/ComCtrls.h>
+#include <vcl/Grids.h>
 #include <vcl/WidgetSet.h>
 
 namespace vcl {
@@ -67,6 +68,18 @@ public:
     virtual void SetPosition(Integer /*position*/) {}
     // The ordinal of TProgressBarOrientation; Smooth: one bar rather than blocks.
     virtual void SetLook(Integer /*orientation*/, bool /*smooth*/) {}
+};
+
+class TStringGridPeer : public TWinControlPeer {
+public:
+    // The counts, the fixed rows and columns, and every column's width and row's height.
+    virtual void SetLayout(Integer /*colCount*/, Integer /*rowCount*/, Integer /*fixedCols*/,
+                           Integer /*fixedRows*/, const std::vector<Integer>& /*colWidths*/,
+                           const std::vector<Integer>& /*rowHeights*/) {}
+    // The bits of TGridOptions, the fixed cells' colour.
+    virtual void SetLook(Cardinal /*options*/, TColor /*fixedColor*/) {}
+    virtual void SetCell(Integer /*col*/, Integer /*row*/, const AnsiString& /*text*/) {}
+    virtual void SetCurrent(Integer /*col*/, Integer /*row*/) {}
 };
 
 } // namespace vcl

@@ -51,12 +51,14 @@ class TToolButton;
 class TStatusBar;
 class TTrackBar;
 class TProgressBar;
+class TStringGrid;
 class TPageControlPeer;
 class TToolBarPeer;
 class TToolButtonPeer;
 class TStatusBarPeer;
 class TTrackBarPeer;
 class TProgressBarPeer;
+class TStringGridPeer;
 
 // Every control's peer.
 class TControlPeer {
@@ -224,6 +226,7 @@ public:
     virtual std::unique_ptr<TStatusBarPeer> CreateStatusBarPeer(TStatusBar&);
     virtual std::unique_ptr<TTrackBarPeer> CreateTrackBarPeer(TTrackBar&);
     virtual std::unique_ptr<TProgressBarPeer> CreateProgressBarPeer(TProgressBar&);
+    virtual std::unique_ptr<TStringGridPeer> CreateStringGridPeer(TStringGrid&);
 };
 
 // The active widgetset: the one given to SetWidgetSet, else the platform's default, which makes no

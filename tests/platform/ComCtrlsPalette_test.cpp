@@ -2,6 +2,7 @@
 
 #include <vcl/ComCtrls.h>
 #include <vcl/ComCtrlsPalette.h>
+#include <vcl/Grids.h>
 #include <vcl/Palette.h>
 
 #include <cstring>
@@ -44,6 +45,11 @@ TEST_F(ComCtrlsPalette, ThePagesHoldTheClassesInThePlatformsOrderEachWithItsPict
     for (std::size_t i = 0; i < page->Items.size(); ++i)
         for (std::size_t j = i + 1; j < page->Items.size(); ++j)
             EXPECT_NE(page->Items[i].Bitmap, page->Items[j].Bitmap) << names[i] << " and " << names[j];
+    const TPalettePage* additional = FindPalettePage("Additional");
+    ASSERT_NE(additional, nullptr);
+    ASSERT_EQ(additional->Items.size(), 1u);
+    EXPECT_EQ(additional->Items[0].ComponentClass, TStringGrid::StaticClass());
+    EXPECT_EQ(DibField(additional->Items[0].Bitmap, 4, 4), 24);
     // Pages and buttons come with their controls and have no place of their own.
     EXPECT_EQ(FindPaletteItem(TTabSheet::StaticClass()), nullptr);
     EXPECT_EQ(FindPaletteItem(TToolButton::StaticClass()), nullptr);

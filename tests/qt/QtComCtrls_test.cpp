@@ -6,8 +6,10 @@
 #include <QSlider>
 
 #include <vcl/ComCtrls.h>
+#include <vcl/Grids.h>
 
 #include <qt/QtComCtrlsPeers.h>
+#include <qt/QtGridsPeers.h>
 
 namespace qttest {
 
@@ -215,6 +217,34 @@ TEST_F(QtCommonForm, StatusBarDrawsItsPanelsAlongTheBottom) {
     EXPECT_NE(withText, blank);
     const QRgb background = blank.pixel(50, 7);
     for (int x = 0; x < blank.width(); x += 5) EXPECT_EQ(blank.pixel(x, 7), background);
+}
+
+TEST_F(QtFixture, StringGridDrawsHeadingsCellsAndTheSelectedRow) {
+    TOwned<TForm> form(new TForm(nullptr));
+    auto* grid = new TStringGrid(form.get());
+    grid->SetParent(form.get());
+    grid->SetBounds(0, 0, 300, 150);
+    grid->SetOptions(grid->GetOptions() + TGridOptions{goRowSelect});
+    grid->SetCell(1, 1, "Wide text");
+    form->Show();
+    Pump();
+    auto* w = WidgetOf<qtws::TQtGridWidget>(*grid);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Cells[1][1], QStringLiteral("Wide text"));
+
+    // A click on a cell goes to the model; the current row is drawn in the highlight, fixed cells and
+    // other rows are not.
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->CellRect(2, 3).center());
+    Pump();
+    EXPECT_EQ(std::make_pair(grid->GetCol(), grid->GetRow()), std::make_pair(2, 3));
+    const QImage image = w->grab().toImage();
+    const QRgb highlight = w->palette().color(QPalette::Highlight).rgb();
+    auto at = [&](int col, int row) { return image.pixel(w->CellRect(col, row).center()); };
+    EXPECT_EQ(at(1, 3), highlight);
+    EXPECT_EQ(at(4, 3), highlight);
+    EXPECT_NE(at(1, 2), highlight);
+    EXPECT_NE(at(0, 3), highlight);
+    EXPECT_NE(at(0, 3), at(1, 2)); // a heading is drawn apart from a cell
 }
 
 } // namespace qttest

@@ -131,6 +131,50 @@ void THeadlessProgressBarPeer::SetLook(Integer orientation, bool smooth) {
     Record("Look=" + std::to_string(orientation) + "," + Flag(smooth));
 }
 
+THeadlessStringGridPeer::THeadlessStringGridPeer(TStringGrid& grid, THeadlessWidgetSet& ws)
+    : TRecordingWinPeer(grid, "StringGrid", ws), FGrid(grid) {}
+
+void THeadlessStringGridPeer::SetLayout(Integer colCount, Integer rowCount, Integer fixedCols,
+                                        Integer fixedRows, const std::vector<Integer>& colWidths,
+                                        const std::vector<Integer>& rowHeights) {
+    ColCount = colCount;
+    RowCount = rowCount;
+    FixedCols = fixedCols;
+    FixedRows = fixedRows;
+    ColWidths = colWidths;
+    RowHeights = rowHeights;
+    Record("Layout=" + std::to_string(colCount) + "x" + std::to_string(rowCount) + "," +
+           std::to_string(fixedCols) + "," + std::to_string(fixedRows));
+}
+
+void THeadlessStringGridPeer::SetLook(Cardinal options, TColor fixedColor) {
+    Record("Look=" + std::to_string(options) + "," + ColorToString(fixedColor));
+}
+
+void THeadlessStringGridPeer::SetCell(Integer col, Integer row, const AnsiString& text) {
+    if (static_cast<std::size_t>(row) >= FCells.size()) FCells.resize(static_cast<std::size_t>(row) + 1);
+    auto& cells = FCells[static_cast<std::size_t>(row)];
+    if (static_cast<std::size_t>(col) >= cells.size()) cells.resize(static_cast<std::size_t>(col) + 1);
+    cells[static_cast<std::size_t>(col)] = text;
+    Record("Cell=" + std::to_string(col) + "," + std::to_string(row) + ":" + text);
+}
+
+void THeadlessStringGridPeer::SetCurrent(Integer col, Integer row) {
+    Col = col;
+    Row = row;
+    Record("Current=" + std::to_string(col) + "," + std::to_string(row));
+}
+
+void THeadlessStringGridPeer::UserClicksCell(int col, int row) {
+    input::ClickCell(FGrid, col, row);
+}
+
+AnsiString THeadlessStringGridPeer::CellText(int col, int row) const {
+    if (row < 0 || col < 0 || static_cast<std::size_t>(row) >= FCells.size()) return {};
+    const auto& cells = FCells[static_cast<std::size_t>(row)];
+    return static_cast<std::size_t>(col) < cells.size() ? cells[static_cast<std::size_t>(col)] : AnsiString();
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The factory
 
@@ -156,6 +200,10 @@ std::unique_ptr<TTrackBarPeer> THeadlessWidgetSet::CreateTrackBarPeer(TTrackBar&
 
 std::unique_ptr<TProgressBarPeer> THeadlessWidgetSet::CreateProgressBarPeer(TProgressBar& bar) {
     return std::make_unique<THeadlessProgressBarPeer>(bar, *this);
+}
+
+std::unique_ptr<TStringGridPeer> THeadlessWidgetSet::CreateStringGridPeer(TStringGrid& grid) {
+    return std::make_unique<THeadlessStringGridPeer>(grid, *this);
 }
 
 } // namespace vcl::headless

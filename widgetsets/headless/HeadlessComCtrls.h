@@ -91,4 +91,32 @@ public:
     bool Smooth = false;
 };
 
+class THeadlessStringGridPeer final : public TRecordingWinPeer<TStringGridPeer> {
+public:
+    THeadlessStringGridPeer(TStringGrid& grid, THeadlessWidgetSet& ws);
+    void SetLayout(Integer colCount, Integer rowCount, Integer fixedCols, Integer fixedRows,
+                   const std::vector<Integer>& colWidths, const std::vector<Integer>& rowHeights) override;
+    void SetLook(Cardinal options, TColor fixedColor) override;
+    void SetCell(Integer col, Integer row, const AnsiString& text) override;
+    void SetCurrent(Integer col, Integer row) override;
+
+    // A click on the cell.
+    void UserClicksCell(int col, int row);
+    // The text shown in the cell.
+    AnsiString CellText(int col, int row) const;
+
+    Integer ColCount = 0;
+    Integer RowCount = 0;
+    Integer FixedCols = 0;
+    Integer FixedRows = 0;
+    std::vector<Integer> ColWidths;
+    std::vector<Integer> RowHeights;
+    Integer Col = -1;
+    Integer Row = -1;
+
+private:
+    TStringGrid& FGrid;
+    std::vector<std::vector<AnsiString>> FCells;
+};
+
 } // namespace vcl::headless

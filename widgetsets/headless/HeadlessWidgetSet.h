@@ -143,6 +143,7 @@ public:
     std::unique_ptr<TStatusBarPeer> CreateStatusBarPeer(TStatusBar& bar) override;
     std::unique_ptr<TTrackBarPeer> CreateTrackBarPeer(TTrackBar& bar) override;
     std::unique_ptr<TProgressBarPeer> CreateProgressBarPeer(TProgressBar& bar) override;
+    std::unique_ptr<TStringGridPeer> CreateStringGridPeer(TStringGrid& grid) override;
 
     // The peers alive now, in the order they were made.
     const std::vector<THeadlessPeer*>& Peers() const { return FPeers; }

@@ -65,6 +65,7 @@ public:
     std::unique_ptr<TStatusBarPeer> CreateStatusBarPeer(TStatusBar& bar) override;
     std::unique_ptr<TTrackBarPeer> CreateTrackBarPeer(TTrackBar& bar) override;
     std::unique_ptr<TProgressBarPeer> CreateProgressBarPeer(TProgressBar& bar) override;
+    std::unique_ptr<TStringGridPeer> CreateStringGridPeer(TStringGrid& grid) override;
 };
 
 // Runs the application's schedule on Qt's event loop: one single-shot QTimer, always armed for the

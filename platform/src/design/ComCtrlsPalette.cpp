@@ -6,6 +6,7 @@
 // (olive), the colour of the bottom-left pixel, is the background that a palette shows as transparent.
 #include <vcl/ComCtrls.h>
 #include <vcl/ComCtrlsPalette.h>
+#include <vcl/Grids.h>
 #include <vcl/Palette.h>
 #include <vcl/Resources.h>
 
@@ -146,6 +147,31 @@ constexpr TPicture Pictures[] = {
       "333333333333333333333333",
       "333333333333333333333333",
       "333333333333333333333333",
+      "333333333333333333333333"}},
+    {"TSTRINGGRID",
+     {"333333333333333333333333",
+      "333333333333333333333333",
+      "300000000000000000000003",
+      "308888788887888878888803",
+      "308888788887888878888803",
+      "308888788887888878888803",
+      "307777777777777777777703",
+      "3088887FFFF7FFFF7FFFFF03",
+      "3088887F00F7F00F7F00FF03",
+      "3088887FFFF7FFFF7FFFFF03",
+      "307777777777777777777703",
+      "3088887FFFF7FFFF7FFFFF03",
+      "3088887F00F7F00F7F00FF03",
+      "3088887FFFF7FFFF7FFFFF03",
+      "307777777777777777777703",
+      "3088887FFFF7FFFF7FFFFF03",
+      "3088887F00F7F00F7F00FF03",
+      "3088887FFFF7FFFF7FFFFF03",
+      "307777777777777777777703",
+      "3088887FFFF7FFFF7FFFFF03",
+      "3088887FFFF7FFFF7FFFFF03",
+      "300000000000000000000003",
+      "333333333333333333333333",
       "333333333333333333333333"}}};
 // clang-format on
 
@@ -180,6 +206,7 @@ void RegisterComCtrlsComponents() {
     RegisterComponents("Common controls",
                        {TPageControl::StaticClass(), TTrackBar::StaticClass(), TProgressBar::StaticClass(),
                         TStatusBar::StaticClass(), TToolBar::StaticClass()});
+    RegisterComponents("Additional", {TStringGrid::StaticClass()});
 }
 
 } // namespace vcl
