@@ -1,5 +1,5 @@
 // The common controls: the page control with its tab sheets, the tool bar with its buttons, the status
-// bar, the track bar and the progress bar.
+// bar, the track bar, the progress bar, the list view and the tree view.
 //
 // What each reports, and when:
 //
@@ -20,6 +20,7 @@
 #include <vcl/Controls.h>
 #include <vcl/Forms.h>
 #include <vcl/Menus.h>
+#include <vcl/Streaming.h>
 
 namespace vcl {
 
@@ -586,6 +587,299 @@ private:
     Integer FPosition = 0;
     bool FSmooth = false;
     Integer FStep = 10;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// List view and tree view
+
+class TListView;
+class TTreeView;
+
+namespace input {
+// A person's click on the list view's item at index: selects it, then Click(). EStringListError for a
+// position outside the items.
+void ClickListItem(TListView& view, int index);
+} // namespace input
+
+VCL_ENUM(TViewStyle, vsIcon, vsSmallIcon, vsList, vsReport)
+VCL_ENUM(TSortType, stNone, stData, stText, stBoth)
+
+// One column of a list view's report.
+class TListColumn : public TCollectionItem {
+    VCL_CLASS(TListColumn, TCollectionItem)
+public:
+    explicit TListColumn(TCollection* collection = nullptr);
+
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment value);
+    const AnsiString& GetCaption() const { return FCaption; }
+    void SetCaption(const AnsiString& value);
+    Integer GetWidth() const { return FWidth; }
+    void SetWidth(Integer value);
+
+    void Assign(TPersistent* source) override;
+    AnsiString GetDisplayName() const override;
+
+private:
+    TAlignment FAlignment = taLeftJustify;
+    AnsiString FCaption;
+    Integer FWidth = 50;
+};
+
+class TListColumns : public TCollection {
+    VCL_CLASS(TListColumns, TCollection)
+public:
+    explicit TListColumns(TListView* view = nullptr);
+    TListColumn* Add() { return static_cast<TListColumn*>(TCollection::Add()); }
+    TListColumn* Items(int index) const { return static_cast<TListColumn*>(GetItem(index)); }
+
+protected:
+    void Update(TCollectionItem* item) override;
+
+private:
+    TListView* FView;
+};
+
+// One item of a list view: its caption, the texts of the further report columns and its pictures.
+struct TListItem {
+    AnsiString Caption;
+    std::vector<AnsiString> SubItems;
+    Integer ImageIndex = -1;
+    Integer StateIndex = -1;
+    Integer OverlayIndex = -1;
+    friend bool operator==(const TListItem&, const TListItem&) = default;
+};
+
+// The items of a list view. Form files store them as binary data: "Items.Data" in the platform's
+// original layout (8-bit texts), "Items.ItemData" in its later one (UTF-16 texts, groups). Both are
+// read into items; what was read is written back byte for byte until the items change in code, when
+// they are written as Items.Data.
+class TListItems : public TPersistent {
+    VCL_CLASS(TListItems, TPersistent)
+public:
+    explicit TListItems(TListView* view = nullptr) : FView(view) {}
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    // EListError outside 0..Count-1.
+    const TListItem& Item(int index) const;
+    // Appends an item; the position it took.
+    int Add(const TListItem& item);
+    void Put(int index, const TListItem& item);
+    void Delete(int index);
+    void Clear();
+    const std::vector<TListItem>& ToVector() const { return FItems; }
+
+    void Assign(TPersistent* source) override;
+    void DefineProperties(TFiler& filer) override;
+
+private:
+    void Changed();
+    void ReadData(std::string_view bytes);
+    void ReadItemData(std::string_view bytes);
+
+    TListView* FView;
+    std::vector<TListItem> FItems;
+    RawByteString FStored;          // the bytes read, while the items are as read
+    bool FStoredAsItemData = false; // which of the two they came as
+};
+
+class TListView : public TWinControl {
+    VCL_CLASS(TListView, TWinControl)
+public:
+    // 250 x 150, TabStop, icons.
+    explicit TListView(TComponent* AOwner);
+    ~TListView() override;
+
+    TListColumns* GetColumns() const { return FColumns.get(); }
+    void SetColumns(TListColumns* value);
+    TListItems* GetItems() const { return FItems.get(); }
+    void SetItems(TListItems* value);
+    // The selected item, -1 when none; outside the items selects none. Reports nothing.
+    Integer GetItemIndex() const { return FItemIndex; }
+    void SetItemIndex(Integer value);
+
+    Integer GetAllocBy() const { return FAllocBy; }
+    void SetAllocBy(Integer value) { FAllocBy = value; }
+    TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle value) { FBorderStyle = value; }
+    bool GetCheckboxes() const { return FCheckboxes; }
+    void SetCheckboxes(bool value);
+    bool GetColumnClick() const { return FColumnClick; }
+    void SetColumnClick(bool value) { FColumnClick = value; }
+    bool GetGridLines() const { return FGridLines; }
+    void SetGridLines(bool value);
+    bool GetHideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool value) { FHideSelection = value; }
+    bool GetHotTrack() const { return FHotTrack; }
+    void SetHotTrack(bool value) { FHotTrack = value; }
+    TComponent* GetLargeImages() const { return FLargeImages; }
+    void SetLargeImages(TComponent* value);
+    bool GetMultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(bool value) { FMultiSelect = value; }
+    bool GetReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool value) { FReadOnly = value; }
+    bool GetRowSelect() const { return FRowSelect; }
+    void SetRowSelect(bool value);
+    bool GetShowColumnHeaders() const { return FShowColumnHeaders; }
+    void SetShowColumnHeaders(bool value);
+    TComponent* GetSmallImages() const { return FSmallImages; }
+    void SetSmallImages(TComponent* value);
+    TSortType GetSortType() const { return FSortType; }
+    void SetSortType(TSortType value) { FSortType = value; }
+    TComponent* GetStateImages() const { return FStateImages; }
+    void SetStateImages(TComponent* value);
+    TViewStyle GetViewStyle() const { return FViewStyle; }
+    void SetViewStyle(TViewStyle value);
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+    friend class TListColumns;
+    friend class TListItems;
+    friend void input::ClickListItem(TListView& view, int index);
+
+    // The columns / items changed: tell the peer.
+    virtual void ColumnsChanged();
+    virtual void ItemsChanged();
+    std::unique_ptr<TControlPeer> CreatePeer() override;
+    void InitializePeer() override;
+
+private:
+    void SetImageRef(TComponent*& field, TComponent* value);
+    void LookChanged() const;
+
+    std::unique_ptr<TListColumns> FColumns;
+    std::unique_ptr<TListItems> FItems;
+    Integer FItemIndex = -1;
+    Integer FAllocBy = 0;
+    TBorderStyle FBorderStyle = bsSingle;
+    bool FCheckboxes = false;
+    bool FColumnClick = true;
+    bool FGridLines = false;
+    bool FHideSelection = true;
+    bool FHotTrack = false;
+    TComponent* FLargeImages = nullptr;
+    bool FMultiSelect = false;
+    bool FReadOnly = false;
+    bool FRowSelect = false;
+    bool FShowColumnHeaders = true;
+    TComponent* FSmallImages = nullptr;
+    TSortType FSortType = stNone;
+    TComponent* FStateImages = nullptr;
+    TViewStyle FViewStyle = vsIcon;
+};
+
+// One node of a tree view and its children.
+struct TTreeNode {
+    AnsiString Text;
+    Integer ImageIndex = 0;
+    Integer SelectedIndex = 0;
+    Integer StateIndex = -1;
+    Integer OverlayIndex = -1;
+    std::vector<TTreeNode> Children;
+    friend bool operator==(const TTreeNode&, const TTreeNode&) = default;
+};
+
+// The nodes of a tree view. Form files store them as binary data: "Items.Data" in the platform's
+// original layout, which is read into nodes, or "Items.NodeData" in its later one, which is kept as it
+// is. What was read is written back byte for byte until the nodes change in code, when they are
+// written as Items.Data.
+class TTreeNodes : public TPersistent {
+    VCL_CLASS(TTreeNodes, TPersistent)
+public:
+    explicit TTreeNodes(TTreeView* view = nullptr) : FView(view) {}
+
+    // The top-level nodes.
+    const std::vector<TTreeNode>& Roots() const { return FRoots; }
+    void SetRoots(std::vector<TTreeNode> roots);
+    // Every node, the whole tree.
+    int Count() const;
+    void Clear() { SetRoots({}); }
+
+    void Assign(TPersistent* source) override;
+    void DefineProperties(TFiler& filer) override;
+
+private:
+    void ReadData(std::string_view bytes);
+
+    TTreeView* FView;
+    std::vector<TTreeNode> FRoots;
+    RawByteString FData;     // Items.Data as read, while the nodes are as read
+    RawByteString FNodeData; // Items.NodeData as read
+};
+
+class TTreeView : public TWinControl {
+    VCL_CLASS(TTreeView, TWinControl)
+public:
+    // 121 x 97, TabStop, lines and buttons shown.
+    explicit TTreeView(TComponent* AOwner);
+    ~TTreeView() override;
+
+    TTreeNodes* GetItems() const { return FItems.get(); }
+    void SetItems(TTreeNodes* value);
+
+    bool GetAutoExpand() const { return FAutoExpand; }
+    void SetAutoExpand(bool value) { FAutoExpand = value; }
+    TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle value) { FBorderStyle = value; }
+    Integer GetChangeDelay() const { return FChangeDelay; }
+    void SetChangeDelay(Integer value) { FChangeDelay = value; }
+    bool GetHideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool value) { FHideSelection = value; }
+    bool GetHotTrack() const { return FHotTrack; }
+    void SetHotTrack(bool value) { FHotTrack = value; }
+    TComponent* GetImages() const { return FImages; }
+    void SetImages(TComponent* value);
+    Integer GetIndent() const { return FIndent; }
+    void SetIndent(Integer value);
+    bool GetReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool value) { FReadOnly = value; }
+    bool GetRightClickSelect() const { return FRightClickSelect; }
+    void SetRightClickSelect(bool value) { FRightClickSelect = value; }
+    bool GetRowSelect() const { return FRowSelect; }
+    void SetRowSelect(bool value) { FRowSelect = value; }
+    bool GetShowButtons() const { return FShowButtons; }
+    void SetShowButtons(bool value);
+    bool GetShowLines() const { return FShowLines; }
+    void SetShowLines(bool value);
+    bool GetShowRoot() const { return FShowRoot; }
+    void SetShowRoot(bool value);
+    TSortType GetSortType() const { return FSortType; }
+    void SetSortType(TSortType value) { FSortType = value; }
+    TComponent* GetStateImages() const { return FStateImages; }
+    void SetStateImages(TComponent* value);
+    bool GetToolTips() const { return FToolTips; }
+    void SetToolTips(bool value) { FToolTips = value; }
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+    friend class TTreeNodes;
+    // The nodes changed: tell the peer.
+    virtual void NodesChanged();
+    std::unique_ptr<TControlPeer> CreatePeer() override;
+    void InitializePeer() override;
+
+private:
+    void LookChanged() const;
+
+    std::unique_ptr<TTreeNodes> FItems;
+    bool FAutoExpand = false;
+    TBorderStyle FBorderStyle = bsSingle;
+    Integer FChangeDelay = 0;
+    bool FHideSelection = true;
+    bool FHotTrack = false;
+    TComponent* FImages = nullptr;
+    Integer FIndent = 19;
+    bool FReadOnly = false;
+    bool FRightClickSelect = false;
+    bool FRowSelect = false;
+    bool FShowButtons = true;
+    bool FShowLines = true;
+    bool FShowRoot = true;
+    TSortType FSortType = stNone;
+    TComponent* FStateImages = nullptr;
+    bool FToolTips = true;
 };
 
 } // namespace vcl

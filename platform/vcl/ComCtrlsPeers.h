@@ -70,6 +70,31 @@ public:
     virtual void SetLook(Integer /*orientation*/, bool /*smooth*/) {}
 };
 
+// A list view's column and item as they are shown.
+struct TListViewColumn {
+    AnsiString Caption;
+    Integer Width = 50;
+    TAlignment Alignment = taLeftJustify;
+};
+
+class TListViewPeer : public TWinControlPeer {
+public:
+    virtual void SetColumns(const std::vector<TListViewColumn>& /*columns*/) {}
+    // The whole list, after every change of the items.
+    virtual void SetItems(const std::vector<TListItem>& /*items*/) {}
+    virtual void SetItemIndex(Integer /*index*/) {}
+    // The ordinal of TViewStyle; grid lines, row selection, column headers, check boxes.
+    virtual void SetLook(Integer /*viewStyle*/, bool /*gridLines*/, bool /*rowSelect*/,
+                         bool /*showColumnHeaders*/, bool /*checkboxes*/) {}
+};
+
+class TTreeViewPeer : public TWinControlPeer {
+public:
+    // The whole tree, after every change of the nodes.
+    virtual void SetNodes(const std::vector<TTreeNode>& /*roots*/) {}
+    virtual void SetLook(bool /*showLines*/, bool /*showRoot*/, bool /*showButtons*/, Integer /*indent*/) {}
+};
+
 class TStringGridPeer : public TWinControlPeer {
 public:
     // The counts, the fixed rows and columns, and every column's width and row's height.

@@ -52,6 +52,8 @@ class TStatusBar;
 class TTrackBar;
 class TProgressBar;
 class TStringGrid;
+class TListView;
+class TTreeView;
 class TPageControlPeer;
 class TToolBarPeer;
 class TToolButtonPeer;
@@ -59,6 +61,8 @@ class TStatusBarPeer;
 class TTrackBarPeer;
 class TProgressBarPeer;
 class TStringGridPeer;
+class TListViewPeer;
+class TTreeViewPeer;
 
 // Every control's peer.
 class TControlPeer {
@@ -227,6 +231,8 @@ public:
     virtual std::unique_ptr<TTrackBarPeer> CreateTrackBarPeer(TTrackBar&);
     virtual std::unique_ptr<TProgressBarPeer> CreateProgressBarPeer(TProgressBar&);
     virtual std::unique_ptr<TStringGridPeer> CreateStringGridPeer(TStringGrid&);
+    virtual std::unique_ptr<TListViewPeer> CreateListViewPeer(TListView&);
+    virtual std::unique_ptr<TTreeViewPeer> CreateTreeViewPeer(TTreeView&);
 };
 
 // The active widgetset: the one given to SetWidgetSet, else the platform's default, which makes no

@@ -39,8 +39,8 @@ TEST_F(ComCtrlsPalette, ThePagesHoldTheClassesInThePlatformsOrderEachWithItsPict
         EXPECT_EQ(DibField(item.Bitmap, 8, 4), 24);
         EXPECT_EQ(DibField(item.Bitmap, 14, 2), 4);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"TPageControl", "TTrackBar", "TProgressBar", "TStatusBar",
-                                               "TToolBar"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"TPageControl", "TTrackBar", "TProgressBar", "TTreeView",
+                                               "TListView", "TStatusBar", "TToolBar"}));
     // Every class has a picture of its own.
     for (std::size_t i = 0; i < page->Items.size(); ++i)
         for (std::size_t j = i + 1; j < page->Items.size(); ++j)

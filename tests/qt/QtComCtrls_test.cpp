@@ -1,9 +1,11 @@
 // The common controls drawn by the Qt widgetset, on the offscreen platform.
 #include "QtFixture.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QProgressBar>
 #include <QSlider>
+#include <QTreeWidget>
 
 #include <vcl/ComCtrls.h>
 #include <vcl/Grids.h>
@@ -245,6 +247,47 @@ TEST_F(QtFixture, StringGridDrawsHeadingsCellsAndTheSelectedRow) {
     EXPECT_NE(at(1, 2), highlight);
     EXPECT_NE(at(0, 3), highlight);
     EXPECT_NE(at(0, 3), at(1, 2)); // a heading is drawn apart from a cell
+}
+
+TEST_F(QtFixture, ListAndTreeViewsShowTheirItemsAndAClickSelects) {
+    TOwned<TForm> form(new TForm(nullptr));
+    auto* view = new TListView(form.get());
+    view->SetParent(form.get());
+    view->SetBounds(0, 0, 200, 120);
+    view->SetViewStyle(vsReport);
+    view->GetColumns()->Add()->SetCaption("Name");
+    view->GetColumns()->Add()->SetCaption("Size");
+    view->GetItems()->Add({"readme", {"12 KB"}, 0});
+    view->GetItems()->Add({"notes", {"3 KB"}, 0});
+    auto* tree = new TTreeView(form.get());
+    tree->SetParent(form.get());
+    tree->SetBounds(210, 0, 150, 120);
+    tree->GetItems()->SetRoots({{"root", 0, 0, -1, -1, {{"child", 0, 0, -1, -1, {}}}}});
+    form->Show();
+    Pump();
+
+    auto* list = WidgetOf<QTreeWidget>(*view);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("12 KB"));
+    EXPECT_TRUE(list->header()->isVisible());
+    EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Size"));
+    const QRect second = list->visualItemRect(list->topLevelItem(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    Pump();
+    EXPECT_EQ(view->GetItemIndex(), 1);
+    EXPECT_EQ(list->topLevelItem(1)->background(0).color(), list->palette().color(QPalette::Highlight));
+    // Not a report: no column headers.
+    view->SetViewStyle(vsList);
+    EXPECT_FALSE(list->header()->isVisible());
+
+    auto* nodes = WidgetOf<QTreeWidget>(*tree);
+    ASSERT_NE(nodes, nullptr);
+    ASSERT_EQ(nodes->topLevelItemCount(), 1);
+    ASSERT_EQ(nodes->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(nodes->topLevelItem(0)->child(0)->text(0), QStringLiteral("child"));
+    EXPECT_TRUE(nodes->topLevelItem(0)->isExpanded());
+    EXPECT_EQ(nodes->indentation(), 19);
 }
 
 } // namespace qttest

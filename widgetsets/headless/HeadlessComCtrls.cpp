@@ -131,6 +131,48 @@ void THeadlessProgressBarPeer::SetLook(Integer orientation, bool smooth) {
     Record("Look=" + std::to_string(orientation) + "," + Flag(smooth));
 }
 
+THeadlessListViewPeer::THeadlessListViewPeer(TListView& view, THeadlessWidgetSet& ws)
+    : TRecordingWinPeer(view, "ListView", ws), FView(view) {}
+
+void THeadlessListViewPeer::SetColumns(const std::vector<TListViewColumn>& columns) {
+    Columns = columns;
+    Record("Columns=" + std::to_string(columns.size()));
+}
+
+void THeadlessListViewPeer::SetItems(const std::vector<TListItem>& items) {
+    ListItems = items;
+    Record("Items=" + std::to_string(items.size()));
+}
+
+void THeadlessListViewPeer::SetItemIndex(Integer index) {
+    ItemIndex = index;
+    Record("ItemIndex=" + std::to_string(index));
+}
+
+void THeadlessListViewPeer::SetLook(Integer viewStyle, bool gridLines, bool rowSelect, bool showColumnHeaders,
+                                    bool checkboxes) {
+    ViewStyle = viewStyle;
+    Record("Look=" + std::to_string(viewStyle) + "," + Flag(gridLines) + Flag(rowSelect) +
+           Flag(showColumnHeaders) + Flag(checkboxes));
+}
+
+void THeadlessListViewPeer::UserClicksItem(int index) {
+    input::ClickListItem(FView, index);
+}
+
+THeadlessTreeViewPeer::THeadlessTreeViewPeer(TTreeView& view, THeadlessWidgetSet& ws)
+    : TRecordingWinPeer(view, "TreeView", ws) {}
+
+void THeadlessTreeViewPeer::SetNodes(const std::vector<TTreeNode>& roots) {
+    Roots = roots;
+    Record("Nodes=" + std::to_string(roots.size()));
+}
+
+void THeadlessTreeViewPeer::SetLook(bool showLines, bool showRoot, bool showButtons, Integer indent) {
+    Indent = indent;
+    Record("Look=" + Flag(showLines) + Flag(showRoot) + Flag(showButtons) + "," + std::to_string(indent));
+}
+
 THeadlessStringGridPeer::THeadlessStringGridPeer(TStringGrid& grid, THeadlessWidgetSet& ws)
     : TRecordingWinPeer(grid, "StringGrid", ws), FGrid(grid) {}
 
@@ -200,6 +242,14 @@ std::unique_ptr<TTrackBarPeer> THeadlessWidgetSet::CreateTrackBarPeer(TTrackBar&
 
 std::unique_ptr<TProgressBarPeer> THeadlessWidgetSet::CreateProgressBarPeer(TProgressBar& bar) {
     return std::make_unique<THeadlessProgressBarPeer>(bar, *this);
+}
+
+std::unique_ptr<TListViewPeer> THeadlessWidgetSet::CreateListViewPeer(TListView& view) {
+    return std::make_unique<THeadlessListViewPeer>(view, *this);
+}
+
+std::unique_ptr<TTreeViewPeer> THeadlessWidgetSet::CreateTreeViewPeer(TTreeView& view) {
+    return std::make_unique<THeadlessTreeViewPeer>(view, *this);
 }
 
 std::unique_ptr<TStringGridPeer> THeadlessWidgetSet::CreateStringGridPeer(TStringGrid& grid) {

@@ -91,6 +91,36 @@ public:
     bool Smooth = false;
 };
 
+class THeadlessListViewPeer final : public TRecordingWinPeer<TListViewPeer> {
+public:
+    THeadlessListViewPeer(TListView& view, THeadlessWidgetSet& ws);
+    void SetColumns(const std::vector<TListViewColumn>& columns) override;
+    void SetItems(const std::vector<TListItem>& items) override;
+    void SetItemIndex(Integer index) override;
+    void SetLook(Integer viewStyle, bool gridLines, bool rowSelect, bool showColumnHeaders,
+                 bool checkboxes) override;
+
+    void UserClicksItem(int index);
+
+    std::vector<TListViewColumn> Columns;
+    std::vector<TListItem> ListItems;
+    Integer ItemIndex = -1;
+    Integer ViewStyle = 0;
+
+private:
+    TListView& FView;
+};
+
+class THeadlessTreeViewPeer final : public TRecordingWinPeer<TTreeViewPeer> {
+public:
+    THeadlessTreeViewPeer(TTreeView& view, THeadlessWidgetSet& ws);
+    void SetNodes(const std::vector<TTreeNode>& roots) override;
+    void SetLook(bool showLines, bool showRoot, bool showButtons, Integer indent) override;
+
+    std::vector<TTreeNode> Roots;
+    Integer Indent = 0;
+};
+
 class THeadlessStringGridPeer final : public TRecordingWinPeer<TStringGridPeer> {
 public:
     THeadlessStringGridPeer(TStringGrid& grid, THeadlessWidgetSet& ws);

@@ -144,6 +144,8 @@ public:
     std::unique_ptr<TTrackBarPeer> CreateTrackBarPeer(TTrackBar& bar) override;
     std::unique_ptr<TProgressBarPeer> CreateProgressBarPeer(TProgressBar& bar) override;
     std::unique_ptr<TStringGridPeer> CreateStringGridPeer(TStringGrid& grid) override;
+    std::unique_ptr<TListViewPeer> CreateListViewPeer(TListView& view) override;
+    std::unique_ptr<TTreeViewPeer> CreateTreeViewPeer(TTreeView& view) override;
 
     // The peers alive now, in the order they were made.
     const std::vector<THeadlessPeer*>& Peers() const { return FPeers; }

@@ -1,5 +1,6 @@
 #include "QtComCtrlsPeers.h"
 
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -314,6 +315,105 @@ void TQtProgressBarPeer::SetLook(Integer orientation, bool /*smooth*/) {
     FWidget->setOrientation(orientation == pbVertical ? Qt::Vertical : Qt::Horizontal);
 }
 
+// ---------------------------------------------------------------------------------------------------
+// List view and tree view
+
+TQtListViewPeer::TQtListViewPeer(TListView& view)
+    : TQtWinPeer(view, new QTreeWidget, QPalette::Base, QPalette::Text) {
+    FWidget->setRootIsDecorated(false);
+    FWidget->setSelectionMode(QAbstractItemView::NoSelection);
+    FWidget->setColumnCount(1);
+    FWidget->header()->hide();
+    Watch(FWidget);
+    Watch(FWidget->viewport());
+}
+
+bool TQtListViewPeer::Event(QObject* watched, QEvent* event) {
+    if (watched == FWidget->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (QTreeWidgetItem* item = FWidget->itemAt(me->position().toPoint())) {
+            const int index = FWidget->indexOfTopLevelItem(item);
+            TControl* c = &Control();
+            Deliver(c, [c, index] { input::ClickListItem(static_cast<TListView&>(*c), index); });
+        }
+        return true;
+    }
+    return TQtWinPeer::Event(watched, event);
+}
+
+void TQtListViewPeer::SetColumns(const std::vector<TListViewColumn>& columns) {
+    FHasColumns = !columns.empty();
+    FWidget->setColumnCount(std::max<int>(1, static_cast<int>(columns.size())));
+    QStringList labels;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        labels << ToQ(columns[i].Caption);
+        FWidget->setColumnWidth(static_cast<int>(i), columns[i].Width);
+    }
+    FWidget->setHeaderLabels(labels);
+    ShowHeader();
+}
+
+void TQtListViewPeer::SetItems(const std::vector<TListItem>& items) {
+    FWidget->clear();
+    for (const TListItem& item : items) {
+        QStringList texts{ToQ(item.Caption)};
+        for (const AnsiString& s : item.SubItems) texts << ToQ(s);
+        new QTreeWidgetItem(FWidget, texts);
+    }
+}
+
+void TQtListViewPeer::SetItemIndex(Integer index) {
+    for (int i = 0; i < FWidget->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = FWidget->topLevelItem(i);
+        const bool selected = i == index;
+        for (int c = 0; c < FWidget->columnCount(); ++c) {
+            item->setBackground(c, selected ? FWidget->palette().brush(QPalette::Highlight) : QBrush());
+            item->setForeground(c, selected ? FWidget->palette().brush(QPalette::HighlightedText) : QBrush());
+        }
+    }
+}
+
+void TQtListViewPeer::SetLook(Integer viewStyle, bool /*gridLines*/, bool /*rowSelect*/,
+                              bool showColumnHeaders, bool /*checkboxes*/) {
+    FViewStyle = viewStyle;
+    FShowColumnHeaders = showColumnHeaders;
+    ShowHeader();
+}
+
+void TQtListViewPeer::ShowHeader() {
+    // Only a report shows its columns; the other styles list the captions.
+    FWidget->header()->setVisible(FViewStyle == vsReport && FShowColumnHeaders && FHasColumns);
+}
+
+TQtTreeViewPeer::TQtTreeViewPeer(TTreeView& view)
+    : TQtWinPeer(view, new QTreeWidget, QPalette::Base, QPalette::Text) {
+    FWidget->setColumnCount(1);
+    FWidget->header()->hide();
+    FWidget->setSelectionMode(QAbstractItemView::NoSelection);
+    Watch(FWidget);
+}
+
+namespace {
+void AddNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<TTreeNode>& nodes) {
+    for (const TTreeNode& node : nodes) {
+        auto* item = parent != nullptr ? new QTreeWidgetItem(parent, QStringList{ToQ(node.Text)})
+                                       : new QTreeWidgetItem(tree, QStringList{ToQ(node.Text)});
+        AddNodes(item, tree, node.Children);
+    }
+}
+} // namespace
+
+void TQtTreeViewPeer::SetNodes(const std::vector<TTreeNode>& roots) {
+    FWidget->clear();
+    AddNodes(nullptr, FWidget, roots);
+    FWidget->expandAll();
+}
+
+void TQtTreeViewPeer::SetLook(bool /*showLines*/, bool showRoot, bool /*showButtons*/, Integer indent) {
+    FWidget->setRootIsDecorated(showRoot);
+    FWidget->setIndentation(indent);
+}
+
 } // namespace vcl::qtws
 
 // ---------------------------------------------------------------------------------------------------
@@ -343,6 +443,14 @@ std::unique_ptr<TTrackBarPeer> TQtWidgetSet::CreateTrackBarPeer(TTrackBar& bar) 
 
 std::unique_ptr<TProgressBarPeer> TQtWidgetSet::CreateProgressBarPeer(TProgressBar& bar) {
     return std::make_unique<qtws::TQtProgressBarPeer>(bar);
+}
+
+std::unique_ptr<TListViewPeer> TQtWidgetSet::CreateListViewPeer(TListView& view) {
+    return std::make_unique<qtws::TQtListViewPeer>(view);
+}
+
+std::unique_ptr<TTreeViewPeer> TQtWidgetSet::CreateTreeViewPeer(TTreeView& view) {
+    return std::make_unique<qtws::TQtTreeViewPeer>(view);
 }
 
 } // namespace vcl

@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QTabBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 #include <vector>
@@ -133,6 +134,36 @@ public:
     void SetRange(Integer minValue, Integer maxValue) override;
     void SetPosition(Integer position) override;
     void SetLook(Integer orientation, bool smooth) override;
+};
+
+// The list view and the tree view on a QTreeWidget: the report's columns, or the tree's levels. A click
+// on an item asks the model; the widget selects nothing by itself.
+class TQtListViewPeer final : public TQtWinPeer<TListViewPeer, QTreeWidget> {
+public:
+    explicit TQtListViewPeer(TListView& view);
+
+    void SetColumns(const std::vector<TListViewColumn>& columns) override;
+    void SetItems(const std::vector<TListItem>& items) override;
+    void SetItemIndex(Integer index) override;
+    void SetLook(Integer viewStyle, bool gridLines, bool rowSelect, bool showColumnHeaders,
+                 bool checkboxes) override;
+
+protected:
+    bool Event(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowHeader();
+    Integer FViewStyle = 0;
+    bool FShowColumnHeaders = true;
+    bool FHasColumns = false;
+};
+
+class TQtTreeViewPeer final : public TQtWinPeer<TTreeViewPeer, QTreeWidget> {
+public:
+    explicit TQtTreeViewPeer(TTreeView& view);
+
+    void SetNodes(const std::vector<TTreeNode>& roots) override;
+    void SetLook(bool showLines, bool showRoot, bool showButtons, Integer indent) override;
 };
 
 } // namespace vcl::qtws

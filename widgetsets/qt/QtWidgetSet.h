@@ -66,6 +66,8 @@ public:
     std::unique_ptr<TTrackBarPeer> CreateTrackBarPeer(TTrackBar& bar) override;
     std::unique_ptr<TProgressBarPeer> CreateProgressBarPeer(TProgressBar& bar) override;
     std::unique_ptr<TStringGridPeer> CreateStringGridPeer(TStringGrid& grid) override;
+    std::unique_ptr<TListViewPeer> CreateListViewPeer(TListView& view) override;
+    std::unique_ptr<TTreeViewPeer> CreateTreeViewPeer(TTreeView& view) override;
 };
 
 // Runs the application's schedule on Qt's event loop: one single-shot QTimer, always armed for the
