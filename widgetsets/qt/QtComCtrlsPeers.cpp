@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStylePainter>
 
 #include "QtWidgetSet.h"
 
@@ -153,7 +154,7 @@ void TQtToolBarPeer::SetEdges(Cardinal borders, Integer inner, Integer outer) {
     FWidget->update();
 }
 
-void TQtToolButtonWidget::paintEvent(QPaintEvent* event) {
+void TQtToolButtonWidget::paintEvent(QPaintEvent*) {
     if (Style == 3) return; // a separator is a gap
     if (Style == 4) {       // a divider is an etched line in the middle
         QPainter p(this);
@@ -164,7 +165,15 @@ void TQtToolButtonWidget::paintEvent(QPaintEvent* event) {
         p.drawLine(x + 1, 2, x + 1, height() - 3);
         return;
     }
-    QToolButton::paintEvent(event);
+    // A caption wider than the button keeps its beginning, which tells buttons apart best in the few
+    // pixels of a button made for a picture.
+    QStyleOptionToolButton opt;
+    initStyleOption(&opt);
+    const int room = std::max(0, width() - 6);
+    while (!opt.text.isEmpty() && fontMetrics().horizontalAdvance(opt.text) > room) opt.text.chop(1);
+    QStylePainter painter(this);
+    painter.drawComplexControl(QStyle::CC_ToolButton, opt);
+    painter.end();
     if (text().isEmpty() && ImageIndex >= 0) {
         // No image list to draw from: a small frame where the picture goes.
         QPainter p(this);
