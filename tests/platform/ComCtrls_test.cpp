@@ -659,6 +659,30 @@ TEST_F(TrackBar, KeysMoveByLineAndPageWithoutOverflow) {
     EXPECT_EQ(Bar.GetPosition(), INT_MIN);
 }
 
+TEST_F(TrackBar, TheHeadlessPeerShowsRangeAndPositionAndTakesKeys) {
+    headless::THeadlessWidgetSet ws;
+    SetWidgetSet(&ws);
+    Form.Show();
+    auto* peer = headless::PeerAs<headless::THeadlessTrackBarPeer>(Bar);
+    ASSERT_NE(peer, nullptr);
+    EXPECT_EQ(std::make_pair(peer->Min, peer->Max), std::make_pair(0, 10));
+    peer->UserPresses(VK_END);
+    EXPECT_EQ(Bar.GetPosition(), 10);
+    EXPECT_EQ(peer->Position, 10);
+    EXPECT_EQ(Log.CountOf("Change"), 1);
+    // A lower Max moves the thumb: the peer hears the range, then the position.
+    const std::size_t before = peer->Log.size();
+    Bar.SetMax(4);
+    EXPECT_EQ(
+        std::vector<std::string>(peer->Log.begin() + static_cast<std::ptrdiff_t>(before), peer->Log.end()),
+        (std::vector<std::string>{"Range=0..4", "Look=0,0,1,1", "Position=4"}));
+    Bar.SetOrientation(trVertical);
+    EXPECT_EQ(peer->Orientation, trVertical);
+    EXPECT_EQ(std::make_pair(Bar.GetWidth(), Bar.GetHeight()), std::make_pair(45, 150)); // turned
+    Form.DestroyHandle();
+    SetWidgetSet(nullptr);
+}
+
 TEST(TrackBarStreaming, LimitsAndPositionComeInAnyOrderFromAFile) {
     // Position before the limits that make it valid, and a Min above the default Max.
     TTrackBar bar(nullptr);
