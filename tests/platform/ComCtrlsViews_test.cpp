@@ -164,12 +164,25 @@ TEST(ComCtrlsViewsStreaming, MalformedItemDataIsRefusedNamingTheProperty) {
         EXPECT_EQ(form.FindComponent("X"), nullptr); // nothing half-read is left
     }
 
-    // Nodes nested deeper than the reader follows.
-    std::string deep = "01000000";
-    for (int i = 0; i < 600; ++i) deep += "1900000000000000000000000000000000000000000000000100000000";
-    TTreeView tree(nullptr);
-    EXPECT_THROW(ReadComponentFromText("object T: TTreeView\n  Items.Data = {" + deep + "}\nend\n", &tree),
-                 Exception);
+    // Nodes nested deeper than the reader follows (each node one child, the last none): refused for
+    // the depth alone. A little shallower reads.
+    auto chain = [](int depth) {
+        std::string data = "01000000";
+        for (int i = 0; i < depth; ++i)
+            data += std::string("19000000") + std::string(40, '0') +
+                    (i + 1 < depth ? "01000000" : "00000000") + "00";
+        return "object T: TTreeView\n  Items.Data = {" + data + "}\nend\n";
+    };
+    TTreeView deep(nullptr);
+    try {
+        ReadComponentFromText(chain(600), &deep);
+        ADD_FAILURE() << "a tree 600 levels deep was read";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("levels"), std::string::npos) << e.Message();
+    }
+    TTreeView shallow(nullptr);
+    ReadComponentFromText(chain(400), &shallow);
+    EXPECT_EQ(shallow.GetItems()->Count(), 400);
 }
 
 TEST(ComCtrlsViews, TheHeadlessPeersShowItemsAndNodesAndTakeClicks) {
