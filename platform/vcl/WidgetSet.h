@@ -45,6 +45,25 @@ class TSpinEdit;
 class TCheckListBox;
 class TCustomForm;
 class TPlaceholderControl;
+// The common controls and grids; their peers are declared in ComCtrlsPeers.h.
+class TPageControl;
+class TToolBar;
+class TToolButton;
+class TStatusBar;
+class TTrackBar;
+class TProgressBar;
+class TStringGrid;
+class TListView;
+class TTreeView;
+class TPageControlPeer;
+class TToolBarPeer;
+class TToolButtonPeer;
+class TStatusBarPeer;
+class TTrackBarPeer;
+class TProgressBarPeer;
+class TStringGridPeer;
+class TListViewPeer;
+class TTreeViewPeer;
 
 // Every control's peer.
 class TControlPeer {
@@ -214,6 +233,16 @@ public:
     virtual std::unique_ptr<TPlaceholderPeer> CreatePlaceholderPeer(TPlaceholderControl&) { return nullptr; }
     // Any other windowed control (a plain TWinControl used as a container).
     virtual std::unique_ptr<TWinControlPeer> CreateWinControlPeer(TWinControl&) { return nullptr; }
+    // The common controls (ComCtrlsPeers.h).
+    virtual std::unique_ptr<TPageControlPeer> CreatePageControlPeer(TPageControl&);
+    virtual std::unique_ptr<TToolBarPeer> CreateToolBarPeer(TToolBar&);
+    virtual std::unique_ptr<TToolButtonPeer> CreateToolButtonPeer(TToolButton&);
+    virtual std::unique_ptr<TStatusBarPeer> CreateStatusBarPeer(TStatusBar&);
+    virtual std::unique_ptr<TTrackBarPeer> CreateTrackBarPeer(TTrackBar&);
+    virtual std::unique_ptr<TProgressBarPeer> CreateProgressBarPeer(TProgressBar&);
+    virtual std::unique_ptr<TStringGridPeer> CreateStringGridPeer(TStringGrid&);
+    virtual std::unique_ptr<TListViewPeer> CreateListViewPeer(TListView&);
+    virtual std::unique_ptr<TTreeViewPeer> CreateTreeViewPeer(TTreeView&);
 };
 
 // The active widgetset: the one given to SetWidgetSet, else the platform's default, which makes no

@@ -86,7 +86,8 @@ public:
 
     TControl& Control() const { return FControl; }
     // "Edit", "ComboBox", "ListBox", "CheckBox", "Button", "Label", "Panel", "RadioGroup", "SpinEdit",
-    // "CheckListBox", "Form", "Placeholder" or "WinControl".
+    // "CheckListBox", "Form", "Placeholder" or "WinControl"; the common controls' kinds are in
+    // HeadlessComCtrls.h.
     const std::string& Kind() const { return FKind; }
     // The parent's peer when this one was made (nil for a top control or a parent without one).
     THeadlessPeer* ParentPeer() const { return FParentPeer; }
@@ -192,6 +193,16 @@ public:
     std::unique_ptr<TFormPeer> CreateFormPeer(TCustomForm& form) override;
     std::unique_ptr<TWinControlPeer> CreateWinControlPeer(TWinControl& control) override;
     std::unique_ptr<TPlaceholderPeer> CreatePlaceholderPeer(TPlaceholderControl& control) override;
+    // The common controls (HeadlessComCtrls.h).
+    std::unique_ptr<TPageControlPeer> CreatePageControlPeer(TPageControl& pages) override;
+    std::unique_ptr<TToolBarPeer> CreateToolBarPeer(TToolBar& bar) override;
+    std::unique_ptr<TToolButtonPeer> CreateToolButtonPeer(TToolButton& button) override;
+    std::unique_ptr<TStatusBarPeer> CreateStatusBarPeer(TStatusBar& bar) override;
+    std::unique_ptr<TTrackBarPeer> CreateTrackBarPeer(TTrackBar& bar) override;
+    std::unique_ptr<TProgressBarPeer> CreateProgressBarPeer(TProgressBar& bar) override;
+    std::unique_ptr<TStringGridPeer> CreateStringGridPeer(TStringGrid& grid) override;
+    std::unique_ptr<TListViewPeer> CreateListViewPeer(TListView& view) override;
+    std::unique_ptr<TTreeViewPeer> CreateTreeViewPeer(TTreeView& view) override;
 
     // The peers alive now, in the order they were made.
     const std::vector<THeadlessPeer*>& Peers() const { return FPeers; }

@@ -64,6 +64,16 @@ public:
     std::unique_ptr<TFormPeer> CreateFormPeer(TCustomForm& form) override;
     std::unique_ptr<TWinControlPeer> CreateWinControlPeer(TWinControl& control) override;
     std::unique_ptr<TPlaceholderPeer> CreatePlaceholderPeer(TPlaceholderControl& control) override;
+    // The common controls (QtComCtrlsPeers.h).
+    std::unique_ptr<TPageControlPeer> CreatePageControlPeer(TPageControl& pages) override;
+    std::unique_ptr<TToolBarPeer> CreateToolBarPeer(TToolBar& bar) override;
+    std::unique_ptr<TToolButtonPeer> CreateToolButtonPeer(TToolButton& button) override;
+    std::unique_ptr<TStatusBarPeer> CreateStatusBarPeer(TStatusBar& bar) override;
+    std::unique_ptr<TTrackBarPeer> CreateTrackBarPeer(TTrackBar& bar) override;
+    std::unique_ptr<TProgressBarPeer> CreateProgressBarPeer(TProgressBar& bar) override;
+    std::unique_ptr<TStringGridPeer> CreateStringGridPeer(TStringGrid& grid) override;
+    std::unique_ptr<TListViewPeer> CreateListViewPeer(TListView& view) override;
+    std::unique_ptr<TTreeViewPeer> CreateTreeViewPeer(TTreeView& view) override;
 };
 
 // Runs the application's schedule on Qt's event loop: one single-shot QTimer, always armed for the
