@@ -10,6 +10,8 @@
 // the line. That count is made only when there is something to report.
 #include "ReaderEngine.h"
 
+#include <vcl/StandIns.h>
+
 #include <algorithm>
 
 #include "Fixups.h"
@@ -506,6 +508,13 @@ void TReaderEngine::Finish() {
         try {
             SetObjectProp(f.Instance, f.Prop, target);
         } catch (const Exception& e) {
+            // A reference to a stand-in (a placeholder where the property wants a class the program has)
+            // is a value the property does not take: kept as the file had it, like any other.
+            if (FKeep && AsStandIn(*target) != nullptr) {
+                Note(TStandInKind::Value, f.Holder ? StreamedClassName(*f.Holder) : AnsiString(),
+                     ComponentPath(f.Holder) + "." + f.Parts + AnsiString(f.PropertyName), f.Where);
+                continue;
+            }
             Problem(TReadProblemKind::InvalidValue,
                     ComponentPath(f.Holder) + "." + f.Parts + AnsiString(f.PropertyName), e.Message(),
                     f.Where);
