@@ -129,11 +129,15 @@ void TQtLoopDriver::DispatchDue() {
 void TQtLoopDriver::Run() {
     if (Application->Terminated()) return;
     QEventLoop loop;
-    QEventLoop* outer = FLoop;
+    // FLoop points at this frame's loop only while it runs, whichever way the frame is left.
+    struct TRestore {
+        QEventLoop*& Place;
+        QEventLoop* Outer;
+        ~TRestore() { Place = Outer; }
+    } restore{FLoop, FLoop};
     FLoop = &loop;
     Arm();
     loop.exec();
-    FLoop = outer;
 }
 
 void TQtLoopDriver::Wake() {
