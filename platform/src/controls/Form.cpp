@@ -240,7 +240,7 @@ void TCustomForm::Show() {
 }
 
 void TCustomForm::VisibleChanged() {
-    if (FCreating || Is(csLoading) || Is(csReading) || Is(csDestroying)) {
+    if (FCreating || Is(csLoading) || Is(csReading) || Is(csDestroying) || Is(csDesigning)) {
         TWinControl::VisibleChanged();
         return;
     }
@@ -434,7 +434,8 @@ void TCustomForm::GetChildren(const std::function<void(TComponent*)>& proc, TCom
 
 void TCustomForm::Loaded() {
     TWinControl::Loaded();
-    if (FCreating || !GetVisible()) return;
+    // A designed form is shown by its designer; Visible is only a value to store.
+    if (FCreating || !GetVisible() || Is(csDesigning)) return;
     // Read visible outside AfterConstruction: the reader calls Loaded on the form before its
     // components, so the form shows from the message loop, once all of them are loaded.
     std::weak_ptr<bool> alive = FAlive;

@@ -1,0 +1,845 @@
+#include "Designer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <vcl/ExtCtrls.h>
+#include <vcl/Filer.h>
+#include <vcl/Streaming.h>
+#include <vcl/SysUtils.h>
+
+#include "FormText.h"
+
+namespace workbench {
+
+namespace {
+
+int Snap(int v) {
+    return static_cast<int>(std::lround(static_cast<double>(v) / TDesigner::Grid)) * TDesigner::Grid;
+}
+
+bool Inside(const vcl::TRect& r, vcl::TPoint p) {
+    return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
+}
+
+bool Touches(const vcl::TRect& a, const vcl::TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+vcl::TRect Normalized(vcl::TRect r) {
+    if (r.Left > r.Right) std::swap(r.Left, r.Right);
+    if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
+    return r;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw vcl::EReadError("Cannot open the form file " + path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw vcl::EWriteError("Cannot write the form file " + path);
+}
+
+// The value of one component's row, read through a scratch inspector of that component alone.
+std::string SingleValue(vcl::TFormDesigner& designer, vcl::TComponent* c, const std::string& path,
+                        vcl::TInspectorTab tab) {
+    vcl::TObjectInspector one;
+    one.SetDesigner(&designer);
+    one.Select({c});
+    vcl::TInspectorRow* row = one.FindRow(path, tab);
+    return row ? row->Value() : std::string();
+}
+
+void SetSingleValue(vcl::TFormDesigner& designer, vcl::TComponent* c, const std::string& path,
+                    vcl::TInspectorTab tab, const std::string& value) {
+    vcl::TObjectInspector one;
+    one.SetDesigner(&designer);
+    one.Select({c});
+    if (vcl::TInspectorRow* row = one.FindRow(path, tab)) row->SetValue(value);
+}
+
+} // namespace
+
+// Closes the running form's loop: a closed run window is freed from the message loop.
+struct TDesigner::TRunWatch final : public vcl::TComponent {
+    TDesigner& Owner;
+    explicit TRunWatch(TDesigner& owner) : vcl::TComponent(nullptr), Owner(owner) {}
+    void FormClose(vcl::TObject*, vcl::TCloseAction& action) { action = vcl::caFree; }
+    void Notification(vcl::TComponent* c, vcl::TOperation op) override {
+        vcl::TComponent::Notification(c, op);
+        if (op == vcl::opRemove && c == Owner.FRunning) {
+            Owner.FRunning = nullptr;
+            Owner.Notify(TDesignChange::Document);
+        }
+    }
+};
+
+void TWorkbenchFormDesigner::Modified() {
+    vcl::TFormDesigner::Modified();
+    FOwner.MarkModified();
+    FOwner.Notify(TDesignChange::Values);
+}
+
+TDesigner::TDesigner() : FInspector(std::make_unique<vcl::TObjectInspector>()), FFormDesigner(*this) {
+    FInspector->SetDesigner(&FFormDesigner);
+}
+
+TDesigner::~TDesigner() {
+    StopRun();
+    FInspector->ClearSelection();
+    if (FForm != nullptr) vcl::Free(FForm);
+}
+
+void TDesigner::Notify(TDesignChange change) {
+    if (OnChange) OnChange(change);
+}
+
+void TDesigner::MarkModified() {
+    const bool was = FModified;
+    FModified = true;
+    if (!was) Notify(TDesignChange::Document);
+}
+
+std::string TDesigner::Title() const {
+    if (FForm == nullptr) return "vemla-workbench";
+    std::string t = FForm->GetName();
+    if (!FFileName.empty()) {
+        const std::size_t slash = FFileName.find_last_of('/');
+        t += " - " + (slash == std::string::npos ? FFileName : FFileName.substr(slash + 1));
+    }
+    return FModified ? t + " *" : t;
+}
+
+// --- the document
+
+void TDesigner::SetForm(vcl::TCustomForm* form) {
+    FSelection.clear();
+    FInspector->ClearSelection();
+    FRowErrors.clear();
+    FIcons.clear();
+    FUndo.clear();
+    FUndoPos = 0;
+    if (FForm != nullptr) vcl::Free(FForm);
+    FForm = form;
+    FFormDesigner.SetRoot(form);
+    FModified = false;
+    if (FForm != nullptr) {
+        for (vcl::TComponent* c : FForm->ComponentList()) PlaceIcon(c);
+        Select(FForm);
+    }
+    Notify(TDesignChange::Document);
+    Notify(TDesignChange::Structure);
+}
+
+void TDesigner::NewForm() {
+    auto* form = new vcl::TForm(nullptr);
+    form->SetDesigning(true);
+    form->SetName("Form1");
+    form->SetCaption("Form1");
+    FFileName.clear();
+    FFormat = TFormFormat::Text;
+    FFormClassName = "TForm";
+    SetForm(form);
+}
+
+void TDesigner::Open(const std::string& path) {
+    const std::string bytes = ReadFile(path);
+    const vcl::TStreamOriginalFormat format = vcl::TestStreamFormat(bytes);
+    if (format == vcl::sofUnknown) throw vcl::EReadError(path + " is no form file (neither text nor binary)");
+    const bool binary = format == vcl::sofBinary;
+    // The header names the form's class; a text is read as text so that messages give its lines.
+    const TRootHeader header = RootHeader(binary ? bytes : vcl::ObjectTextToBinary(bytes, path));
+    vcl::TClass cls = vcl::GetClass(header.ClassName);
+    auto* form = cls != nullptr && cls->InheritsFrom(vcl::TCustomForm::StaticClass())
+                     ? static_cast<vcl::TCustomForm*>(cls->CreateInstance(nullptr))
+                     : new vcl::TForm(nullptr);
+    form->SetDesigning(true);
+    vcl::TReadOptions options;
+    options.FileName = path;
+    try {
+        if (binary)
+            vcl::ReadComponentFromBinary(bytes, form, options);
+        else
+            vcl::ReadComponentFromText(bytes, form, options);
+    } catch (...) {
+        vcl::Free(form);
+        throw;
+    }
+    form->SetDesigning(true);
+    FFileName = path;
+    FFormat = binary ? TFormFormat::Binary : TFormFormat::Text;
+    FFormClassName = header.ClassName;
+    SetForm(form);
+    // Read while the former form still held the name, the form got another; now it can have its own.
+    if (!header.ObjectName.empty() && form->GetName() != header.ObjectName) {
+        form->SetName(header.ObjectName);
+        FModified = false;
+        Notify(TDesignChange::Document);
+    }
+}
+
+std::string TDesigner::WriteFormText() const {
+    const vcl::RawByteString stream = RenameObjects(vcl::WriteComponentToBinary(FForm), {}, FFormClassName);
+    return vcl::ObjectBinaryToText(stream);
+}
+
+std::string TDesigner::FormText() const {
+    if (FForm == nullptr) return {};
+    return WriteFormText();
+}
+
+void TDesigner::SaveAs(const std::string& path, TFormFormat format) {
+    if (FForm == nullptr) throw vcl::EInvalidOperation("No form is open");
+    const vcl::RawByteString stream = RenameObjects(vcl::WriteComponentToBinary(FForm), {}, FFormClassName);
+    if (format == TFormFormat::Binary)
+        WriteFile(path, vcl::FormResourceHeader(stream, vcl::UpperCase(FFormClassName)) + stream);
+    else
+        WriteFile(path, vcl::ObjectBinaryToText(stream));
+    FFileName = path;
+    FFormat = format;
+    FModified = false;
+    Notify(TDesignChange::Document);
+}
+
+void TDesigner::Save() {
+    if (FFileName.empty()) throw vcl::EInvalidOperation("The form has no file yet: save it as a new file");
+    SaveAs(FFileName, FFormat);
+}
+
+void TDesigner::Close() {
+    StopRun();
+    FFileName.clear();
+    SetForm(nullptr);
+}
+
+// --- looking at the surface
+
+std::vector<vcl::TComponent*> TDesigner::Components() const {
+    return FForm ? FForm->ComponentList() : std::vector<vcl::TComponent*>{};
+}
+
+vcl::TComponent* TDesigner::FindComponent(const std::string& name) const {
+    if (FForm == nullptr) return nullptr;
+    if (vcl::CompareText(name, FForm->GetName()) == 0) return FForm;
+    return FForm->FindComponent(name);
+}
+
+vcl::TRect TDesigner::BoundsOnForm(const vcl::TControl& control) const {
+    vcl::TRect r = control.GetBoundsRect();
+    for (const vcl::TWinControl* p = control.GetParent(); p != nullptr && p != FForm; p = p->GetParent()) {
+        r.Left += p->GetLeft();
+        r.Right += p->GetLeft();
+        r.Top += p->GetTop();
+        r.Bottom += p->GetTop();
+    }
+    return r;
+}
+
+vcl::TControl* TDesigner::ControlAt(vcl::TPoint p) const {
+    if (FForm == nullptr) return nullptr;
+    vcl::TControl* found = nullptr;
+    const vcl::TWinControl* level = FForm;
+    vcl::TPoint local = p;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        const auto& children = level->ControlList();
+        // The last child lies on top.
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (!Inside((*it)->GetBoundsRect(), local)) continue;
+            found = *it;
+            local = vcl::Point(local.X - found->GetLeft(), local.Y - found->GetTop());
+            if (auto* w = dynamic_cast<vcl::TWinControl*>(found)) {
+                level = w;
+                deeper = true;
+            }
+            break;
+        }
+    }
+    return found;
+}
+
+bool TDesigner::IsNonVisual(const vcl::TComponent* c) const {
+    return c != nullptr && c != FForm && dynamic_cast<const vcl::TControl*>(c) == nullptr;
+}
+
+vcl::TPoint TDesigner::IconPosition(const vcl::TComponent* c) const {
+    auto it = FIcons.find(c->GetName());
+    return it == FIcons.end() ? vcl::TPoint{} : it->second;
+}
+
+void TDesigner::PlaceIcon(vcl::TComponent* c) {
+    if (!IsNonVisual(c) || FIcons.count(c->GetName())) return;
+    // Non-visual components keep no position in the form file; they line up along the bottom edge.
+    const int slot = static_cast<int>(FIcons.size());
+    const int perRow = std::max(1, (FForm->GetClientWidth() - Grid) / (IconSize + Grid));
+    const int x = Grid + (slot % perRow) * (IconSize + Grid);
+    const int y = FForm->GetClientHeight() - (IconSize + Grid) * (1 + slot / perRow);
+    FIcons[c->GetName()] = vcl::Point(x, std::max(Grid, y));
+}
+
+vcl::TComponent* TDesigner::ComponentAt(vcl::TPoint p) const {
+    if (FForm == nullptr) return nullptr;
+    for (vcl::TComponent* c : FForm->ComponentList()) {
+        if (!IsNonVisual(c)) continue;
+        const vcl::TPoint at = IconPosition(c);
+        if (Inside(vcl::Bounds(at.X, at.Y, IconSize, IconSize), p)) return c;
+    }
+    if (vcl::TControl* c = ControlAt(p)) return c;
+    return FForm;
+}
+
+bool TDesigner::IsContainer(const vcl::TControl* control) {
+    if (control == nullptr) return false;
+    if (dynamic_cast<const vcl::TCustomPanel*>(control) || dynamic_cast<const vcl::TCustomForm*>(control))
+        return true;
+    if (dynamic_cast<const vcl::TWinControl*>(control) == nullptr) return false;
+    // The containers of the standard set that the platform may or may not have yet, by class name.
+    for (vcl::TClass k = control->ClassType(); k != nullptr; k = k->ClassParent())
+        for (const char* name :
+             {"TCustomGroupBox", "TGroupBox", "TTabSheet", "TScrollBox", "TScrollingWinControl"})
+            if (k->ClassNameIs(name)) return true;
+    return false;
+}
+
+vcl::TWinControl* TDesigner::ContainerAt(vcl::TPoint p) const {
+    for (vcl::TControl* c = ControlAt(p); c != nullptr; c = c->GetParent())
+        if (c != FForm && IsContainer(c)) return static_cast<vcl::TWinControl*>(c);
+    return FForm;
+}
+
+// --- selection
+
+bool TDesigner::IsSelected(const vcl::TComponent* c) const {
+    return std::find(FSelection.begin(), FSelection.end(), c) != FSelection.end();
+}
+
+void TDesigner::SyncInspector() {
+    FRowErrors.clear();
+    FInspector->Select(FSelection);
+    Notify(TDesignChange::Selection);
+}
+
+void TDesigner::Select(vcl::TComponent* c) {
+    Select(c ? std::vector<vcl::TComponent*>{c} : std::vector<vcl::TComponent*>{});
+}
+
+void TDesigner::Select(const std::vector<vcl::TComponent*>& components) {
+    FSelection.clear();
+    for (vcl::TComponent* c : components)
+        if (c != nullptr && !IsSelected(c)) FSelection.push_back(c);
+    // The form goes with nothing else: selecting it among others selects the others.
+    if (FSelection.size() > 1) std::erase(FSelection, static_cast<vcl::TComponent*>(FForm));
+    SyncInspector();
+}
+
+void TDesigner::ToggleSelection(vcl::TComponent* c) {
+    if (c == nullptr || c == FForm) return;
+    std::vector<vcl::TComponent*> next = FSelection;
+    if (IsSelected(c))
+        std::erase(next, c);
+    else
+        next.push_back(c);
+    std::erase(next, static_cast<vcl::TComponent*>(FForm));
+    if (next.empty() && FForm) next.push_back(FForm);
+    Select(next);
+}
+
+void TDesigner::SelectInRect(vcl::TRect r) {
+    if (FForm == nullptr) return;
+    r = Normalized(r);
+    vcl::TWinControl* container = ContainerAt(vcl::Point(r.Left, r.Top));
+    std::vector<vcl::TComponent*> hit;
+    for (vcl::TControl* c : container->ControlList())
+        if (Touches(BoundsOnForm(*c), r)) hit.push_back(c);
+    if (container == FForm)
+        for (vcl::TComponent* c : FForm->ComponentList())
+            if (IsNonVisual(c)) {
+                const vcl::TPoint at = IconPosition(c);
+                if (Touches(vcl::Bounds(at.X, at.Y, IconSize, IconSize), r)) hit.push_back(c);
+            }
+    if (hit.empty()) hit.push_back(FForm);
+    Select(hit);
+}
+
+// --- undo
+
+void TDesigner::Push(TUndoStep step) {
+    if (FReplaying) return;
+    FUndo.resize(FUndoPos);
+    FUndo.push_back(std::move(step));
+    if (FUndo.size() > UndoLimit) FUndo.erase(FUndo.begin());
+    FUndoPos = FUndo.size();
+}
+
+void TDesigner::Undo() {
+    if (!CanUndo()) return;
+    FReplaying = true;
+    struct TDone {
+        bool& Flag;
+        ~TDone() { Flag = false; }
+    } done{FReplaying};
+    FUndo[FUndoPos - 1].Undo();
+    --FUndoPos;
+    MarkModified();
+}
+
+void TDesigner::Redo() {
+    if (!CanRedo()) return;
+    FReplaying = true;
+    struct TDone {
+        bool& Flag;
+        ~TDone() { Flag = false; }
+    } done{FReplaying};
+    FUndo[FUndoPos].Redo();
+    ++FUndoPos;
+    MarkModified();
+}
+
+// --- editing
+
+std::string TDesigner::UniqueName(const std::string& base) const {
+    for (int i = 1;; ++i) {
+        std::string name = base + std::to_string(i);
+        if (FindComponent(name) == nullptr) return name;
+    }
+}
+
+std::vector<std::string> TDesigner::TopLevelNames(const std::vector<vcl::TComponent*>& components) const {
+    std::vector<std::string> names;
+    for (vcl::TComponent* c : components) {
+        if (c == nullptr || c == FForm) continue;
+        bool nested = false;
+        if (auto* control = dynamic_cast<vcl::TControl*>(c))
+            for (vcl::TComponent* other : components)
+                if (auto* w = dynamic_cast<vcl::TWinControl*>(other);
+                    w && w != c && w != FForm && w->ContainsControl(control))
+                    nested = true;
+        if (!nested) names.push_back(c->GetName());
+    }
+    return names;
+}
+
+std::string TDesigner::ObjectsText(const std::vector<std::string>& names) const {
+    if (names.empty()) return {};
+    return ExtractObjects(WriteFormText(), names);
+}
+
+std::vector<vcl::TComponent*> TDesigner::InsertText(const std::string& text, vcl::TWinControl* parent,
+                                                    bool rename) {
+    if (FForm == nullptr) throw vcl::EInvalidOperation("No form is open");
+    // The objects go in as children of the form's own object, so the reader makes them owned by the
+    // form, fixes up their references among the form's components and calls their Loaded.
+    const std::string wrapped =
+        "object " + FForm->GetName() + ": " + FForm->ClassName().Str() + "\n" + text + "end\n";
+    const vcl::RawByteString stream = vcl::ObjectTextToBinary(wrapped, "the clipboard");
+    const TStreamNames names = StreamObjectNames(stream);
+    if (names.TopLevel.empty()) throw vcl::EReadError("The text holds no component to paste");
+    std::map<std::string, std::string> renames;
+    if (rename) {
+        std::set<std::string> taken;
+        for (const std::string& n : names.All) {
+            std::string target = n;
+            const auto isTaken = [&](const std::string& s) {
+                return FindComponent(s) != nullptr || taken.count(vcl::UpperCase(s)) != 0;
+            };
+            if (!n.empty() && isTaken(n)) {
+                std::string base = n;
+                while (!base.empty() && std::isdigit(static_cast<unsigned char>(base.back())))
+                    base.pop_back();
+                for (int i = 1; isTaken(target = base + std::to_string(i)); ++i) {
+                }
+                renames[n] = target;
+            }
+            taken.insert(vcl::UpperCase(target));
+        }
+    }
+    const std::size_t before = FForm->ComponentList().size();
+    vcl::TReadOptions options;
+    options.FileName = "the clipboard";
+    vcl::ReadComponentFromBinary(RenameObjects(stream, renames), FForm, options);
+    std::vector<vcl::TComponent*> made(FForm->ComponentList().begin() + static_cast<std::ptrdiff_t>(before),
+                                       FForm->ComponentList().end());
+    std::vector<vcl::TComponent*> top;
+    for (const std::string& n : names.TopLevel) {
+        auto it = renames.find(n);
+        if (vcl::TComponent* c = FForm->FindComponent(it == renames.end() ? n : it->second)) top.push_back(c);
+    }
+    for (vcl::TComponent* c : made) {
+        c->SetDesigning(true);
+        PlaceIcon(c);
+    }
+    if (parent != nullptr && parent != FForm)
+        for (vcl::TComponent* c : top)
+            if (auto* control = dynamic_cast<vcl::TControl*>(c)) control->SetParent(parent);
+    Notify(TDesignChange::Structure);
+    return top;
+}
+
+void TDesigner::DeleteNamed(const std::vector<std::string>& names) {
+    std::vector<vcl::TComponent*> doomed;
+    for (const std::string& n : names) {
+        vcl::TComponent* c = FindComponent(n);
+        if (c == nullptr || c == FForm) continue;
+        doomed.push_back(c);
+        // The controls inside a container are the form's too: they go with it.
+        if (auto* w = dynamic_cast<vcl::TWinControl*>(c))
+            for (vcl::TComponent* other : FForm->ComponentList())
+                if (auto* control = dynamic_cast<vcl::TControl*>(other);
+                    control && control != w && w->ContainsControl(control))
+                    doomed.push_back(control);
+    }
+    std::erase_if(FSelection, [&](vcl::TComponent* c) {
+        return std::find(doomed.begin(), doomed.end(), c) != doomed.end();
+    });
+    FInspector->Select(FSelection);
+    // Innermost first, so no container lets go of children that are about to go too.
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+        FIcons.erase((*it)->GetName());
+        vcl::Free(*it);
+    }
+    if (FSelection.empty() && FForm) FSelection.push_back(FForm);
+    SyncInspector();
+    Notify(TDesignChange::Structure);
+}
+
+vcl::TComponent* TDesigner::Drop(vcl::TClass cls, vcl::TPoint at, vcl::TPoint size) {
+    if (FForm == nullptr) throw vcl::EInvalidOperation("No form is open");
+    if (cls == nullptr || !cls->InheritsFrom(vcl::TComponent::StaticClass()))
+        throw vcl::EComponentError("Cannot drop " + (cls ? cls->ClassName().Str() : std::string("nil")) +
+                                   ": it is no component class");
+    std::string base = cls->ClassName().Str();
+    if (base.size() > 1 && base[0] == 'T') base.erase(0, 1);
+    const std::string name = UniqueName(base);
+    vcl::TWinControl* parent = ContainerAt(at);
+    const bool control = cls->InheritsFrom(vcl::TControl::StaticClass());
+    std::string text = "object " + name + ": " + cls->ClassName().Str() + "\n";
+    if (control) {
+        vcl::TPoint local = vcl::Point(Snap(at.X), Snap(at.Y));
+        if (parent != FForm) {
+            const vcl::TRect p = BoundsOnForm(*parent);
+            local = vcl::Point(Snap(at.X - p.Left), Snap(at.Y - p.Top));
+        }
+        text += "  Left = " + std::to_string(local.X) + "\n  Top = " + std::to_string(local.Y) + "\n";
+        if (size.X > 0 && size.Y > 0)
+            text += "  Width = " + std::to_string(Snap(size.X)) +
+                    "\n  Height = " + std::to_string(Snap(size.Y)) + "\n";
+        // As in every designer, a new control with a caption starts with its name.
+        if (vcl::GetPropInfo(cls->TypeInfo(), "Caption") != nullptr) text += "  Caption = '" + name + "'\n";
+    }
+    text += "end\n";
+    std::vector<vcl::TComponent*> made = InsertText(text, parent, false);
+    if (!control && !made.empty()) FIcons[name] = vcl::Point(Snap(at.X), Snap(at.Y));
+    const std::string parentName = parent->GetName();
+    const std::string dropped = ObjectsText({name});
+    Push({"Drop " + name, [this, name] { DeleteNamed({name}); },
+          [this, dropped, parentName, name, control, at] {
+              auto* p = dynamic_cast<vcl::TWinControl*>(FindComponent(parentName));
+              InsertText(dropped, p, false);
+              if (!control) FIcons[name] = vcl::Point(Snap(at.X), Snap(at.Y));
+              Select(FindComponent(name));
+          }});
+    MarkModified();
+    Select(made.empty() ? nullptr : made.front());
+    return made.empty() ? nullptr : made.front();
+}
+
+void TDesigner::MoveSelection(int dx, int dy, bool snap) {
+    struct TMove {
+        std::string Name;
+        vcl::TPoint From, To;
+    };
+    std::vector<TMove> moves;
+    int sx = dx, sy = dy;
+    const std::vector<std::string> names = TopLevelNames(FSelection);
+    for (const std::string& n : names) {
+        vcl::TComponent* c = FindComponent(n);
+        vcl::TPoint from = IsNonVisual(c) ? IconPosition(c) : vcl::TPoint{};
+        if (auto* control = dynamic_cast<vcl::TControl*>(c))
+            from = vcl::Point(control->GetLeft(), control->GetTop());
+        if (snap && moves.empty()) {
+            sx = Snap(from.X + dx) - from.X;
+            sy = Snap(from.Y + dy) - from.Y;
+        }
+        moves.push_back({n, from, vcl::Point(from.X + sx, from.Y + sy)});
+    }
+    if (moves.empty() || (sx == 0 && sy == 0)) return;
+    auto apply = [this, moves](bool forward) {
+        for (const TMove& m : moves) {
+            vcl::TComponent* c = FindComponent(m.Name);
+            const vcl::TPoint p = forward ? m.To : m.From;
+            if (auto* control = dynamic_cast<vcl::TControl*>(c))
+                control->SetBounds(p.X, p.Y, control->GetWidth(), control->GetHeight());
+            else if (c != nullptr)
+                FIcons[m.Name] = p;
+        }
+        Notify(TDesignChange::Bounds);
+    };
+    apply(true);
+    Push({"Move", [apply] { apply(false); }, [apply] { apply(true); }});
+    MarkModified();
+    FInspector->Refresh();
+    Notify(TDesignChange::Values);
+}
+
+void TDesigner::ResizeControl(vcl::TControl* control, vcl::TRect bounds, bool snap) {
+    if (control == nullptr || control == FForm) return;
+    bounds = Normalized(bounds);
+    if (snap)
+        bounds = vcl::Rect(Snap(bounds.Left), Snap(bounds.Top), Snap(bounds.Right), Snap(bounds.Bottom));
+    if (bounds.Width() < 1) bounds.Right = bounds.Left + 1;
+    if (bounds.Height() < 1) bounds.Bottom = bounds.Top + 1;
+    const vcl::TRect from = control->GetBoundsRect();
+    if (from == bounds) return;
+    const std::string name = control->GetName();
+    auto apply = [this, name](const vcl::TRect& r) {
+        if (auto* c = dynamic_cast<vcl::TControl*>(FindComponent(name))) c->SetBoundsRect(r);
+        Notify(TDesignChange::Bounds);
+    };
+    apply(bounds);
+    Push({"Size " + name, [apply, from] { apply(from); }, [apply, bounds] { apply(bounds); }});
+    MarkModified();
+    FInspector->Refresh();
+    Notify(TDesignChange::Values);
+}
+
+void TDesigner::DeleteSelection() {
+    const std::vector<std::string> names = TopLevelNames(FSelection);
+    if (names.empty()) return;
+    struct TPlace {
+        std::string Name, Parent;
+        vcl::TPoint Icon;
+    };
+    std::vector<TPlace> places;
+    for (const std::string& n : names) {
+        vcl::TComponent* c = FindComponent(n);
+        auto* control = dynamic_cast<vcl::TControl*>(c);
+        places.push_back({n,
+                          control && control->GetParent() ? control->GetParent()->GetName() : std::string(),
+                          IconPosition(c)});
+    }
+    // Bound controls that lose their component with it get it back on undo.
+    struct TBinding {
+        std::string Control, Component, Property;
+    };
+    std::vector<TBinding> bindings;
+    std::set<std::string> doomed;
+    for (const std::string& n : names) doomed.insert(vcl::UpperCase(n));
+    for (const TBindingInfo& b : workbench::Bindings(FForm, &FFormDesigner))
+        if (b.Component && doomed.count(vcl::UpperCase(b.Component->GetName())) &&
+            !doomed.count(vcl::UpperCase(b.Control->GetName())))
+            bindings.push_back({b.Control->GetName(), b.Component->GetName(), b.PropertyName});
+    const std::string text = ObjectsText(names);
+    DeleteNamed(names);
+    Push({"Delete",
+          [this, places, bindings, text] {
+              // One object at a time, each into its own parent.
+              for (const TPlace& p : places) {
+                  auto* parent = dynamic_cast<vcl::TWinControl*>(FindComponent(p.Parent));
+                  InsertText(ExtractObjects(text, {p.Name}), parent, false);
+                  if (vcl::TComponent* c = FindComponent(p.Name); IsNonVisual(c)) FIcons[p.Name] = p.Icon;
+              }
+              for (const TBinding& b : bindings) {
+                  vcl::TComponent* c = FindComponent(b.Control);
+                  if (c == nullptr) continue;
+                  SetSingleValue(FFormDesigner, c, "Component", vcl::TInspectorTab::Properties, b.Component);
+                  SetSingleValue(FFormDesigner, c, "PropertyName", vcl::TInspectorTab::Properties,
+                                 b.Property);
+              }
+              std::vector<vcl::TComponent*> back;
+              for (const TPlace& p : places) back.push_back(FindComponent(p.Name));
+              Select(back);
+          },
+          [this, names] { DeleteNamed(names); }});
+    MarkModified();
+}
+
+// --- clipboard
+
+std::string TDesigner::CopySelection() const {
+    return ObjectsText(TopLevelNames(FSelection));
+}
+
+std::string TDesigner::CutSelection() {
+    std::string text = CopySelection();
+    DeleteSelection();
+    return text;
+}
+
+std::vector<vcl::TComponent*> TDesigner::Paste(const std::string& text) {
+    vcl::TWinControl* parent = FForm;
+    if (FSelection.size() == 1) {
+        if (auto* c = dynamic_cast<vcl::TControl*>(FSelection.front())) {
+            if (IsContainer(c))
+                parent = static_cast<vcl::TWinControl*>(c);
+            else if (c->GetParent() != nullptr)
+                parent = c->GetParent();
+        }
+    }
+    std::vector<vcl::TComponent*> made = InsertText(text, parent, true);
+    std::vector<std::string> names;
+    for (vcl::TComponent* c : made) names.push_back(c->GetName());
+    const std::string pasted = ObjectsText(names);
+    const std::string parentName = parent->GetName();
+    Push({"Paste", [this, names] { DeleteNamed(names); },
+          [this, pasted, parentName] {
+              InsertText(pasted, dynamic_cast<vcl::TWinControl*>(FindComponent(parentName)), false);
+          }});
+    MarkModified();
+    Select(made);
+    return made;
+}
+
+// --- the Object Inspector
+
+std::string TDesigner::SetRowValue(const std::string& path, const std::string& text, vcl::TInspectorTab tab) {
+    vcl::TInspectorRow* row = FInspector->FindRow(path, tab);
+    if (row == nullptr) return "No property " + path + " is offered for the selection";
+    // Each component's value before, for the undo step; the Name row finds its component by the new
+    // name afterwards.
+    struct TOld {
+        std::string Before, After, Value;
+    };
+    std::vector<TOld> old;
+    for (vcl::TComponent* c : FSelection)
+        old.push_back({c->GetName(), c->GetName(),
+                       FSelection.size() == 1 ? row->Value() : SingleValue(FFormDesigner, c, path, tab)});
+    try {
+        row->SetValue(text);
+    } catch (const vcl::Exception& e) {
+        FRowErrors[path] = e.Message();
+        Notify(TDesignChange::Values);
+        return e.Message();
+    }
+    FRowErrors.erase(path);
+    const std::vector<vcl::TComponent*> selection = FInspector->Selection();
+    for (std::size_t i = 0; i < old.size() && i < selection.size(); ++i)
+        old[i].After = selection[i]->GetName();
+    // The rows depend on each other (Component clears PropertyName): show them as they are now.
+    FInspector->Refresh();
+    Push({"Set " + path,
+          [this, old, path, tab] {
+              for (const TOld& o : old)
+                  if (vcl::TComponent* c = FindComponent(o.After))
+                      SetSingleValue(FFormDesigner, c, path, tab, o.Value);
+              FInspector->Refresh();
+              Notify(TDesignChange::Values);
+          },
+          [this, old, path, tab, text] {
+              for (const TOld& o : old)
+                  if (vcl::TComponent* c = FindComponent(o.Before))
+                      SetSingleValue(FFormDesigner, c, path, tab, text);
+              FInspector->Refresh();
+              Notify(TDesignChange::Values);
+          }});
+    Notify(TDesignChange::Values);
+    return {};
+}
+
+std::string TDesigner::RowError(const std::string& path) const {
+    auto it = FRowErrors.find(path);
+    return it == FRowErrors.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> TDesigner::RowValues(vcl::TInspectorRow& row) {
+    std::vector<std::string> values = row.Values();
+    if (row.Level() == 0 && vcl::CompareText(row.Name(), "Component") == 0 && FSelection.size() == 1 &&
+        IsBoundControl(FSelection.front()))
+        return OrderComponentCandidates(FSelection.front(), &FFormDesigner, values);
+    return values;
+}
+
+std::string TDesigner::RowWarning(const vcl::TInspectorRow& row) {
+    if (row.Level() != 0 || vcl::CompareText(row.Name(), "PropertyName") != 0 || FSelection.size() != 1 ||
+        !IsBoundControl(FSelection.front()))
+        return {};
+    const TBindingInfo info = DescribeBinding(FSelection.front(), &FFormDesigner);
+    return info.Ok ? std::string() : info.Reason;
+}
+
+std::string TDesigner::EditRow(const std::string& path, vcl::TInspectorTab tab) {
+    vcl::TInspectorRow* row = FInspector->FindRow(path, tab);
+    if (row == nullptr) return "No property " + path + " is offered for the selection";
+    const std::string before = row->Value();
+    try {
+        row->Edit();
+    } catch (const vcl::Exception& e) {
+        FRowErrors[path] = e.Message();
+        Notify(TDesignChange::Values);
+        return e.Message();
+    }
+    // An Edit that stepped the value list changed the value: undo gives the former one back.
+    vcl::TInspectorRow* after = FInspector->FindRow(path, tab);
+    const std::string now = after ? after->Value() : before;
+    if (now != before && FSelection.size() == 1) {
+        const std::string name = FSelection.front()->GetName();
+        Push({"Set " + path,
+              [this, name, path, tab, before] {
+                  if (vcl::TComponent* c = FindComponent(name))
+                      SetSingleValue(FFormDesigner, c, path, tab, before);
+                  FInspector->Refresh();
+              },
+              [this, name, path, tab, now] {
+                  if (vcl::TComponent* c = FindComponent(name))
+                      SetSingleValue(FFormDesigner, c, path, tab, now);
+                  FInspector->Refresh();
+              }});
+    }
+    Notify(TDesignChange::Values);
+    return {};
+}
+
+std::vector<std::string> TDesigner::ComponentSelectorEntries() const {
+    std::vector<std::string> entries;
+    if (FForm == nullptr) return entries;
+    entries.push_back(FForm->GetName() + ": " + FFormClassName);
+    for (vcl::TComponent* c : FForm->ComponentList())
+        entries.push_back(c->GetName() + ": " + c->ClassName().Str());
+    return entries;
+}
+
+std::vector<TBindingInfo> TDesigner::Bindings() {
+    return workbench::Bindings(FForm, &FFormDesigner);
+}
+
+// --- run
+
+vcl::TCustomForm* TDesigner::Run() {
+    if (FForm == nullptr) throw vcl::EInvalidOperation("No form is open");
+    StopRun();
+    const vcl::RawByteString stream = vcl::WriteComponentToBinary(FForm);
+    auto* form = static_cast<vcl::TCustomForm*>(FForm->ClassType()->CreateInstance(nullptr));
+    try {
+        vcl::ReadComponentFromBinary(stream, form);
+    } catch (...) {
+        vcl::Free(form);
+        throw;
+    }
+    FRunning = form;
+    FRunWatch = std::make_unique<TRunWatch>(*this);
+    form->FreeNotification(FRunWatch.get());
+    form->SetOnClose(vcl::TCloseEvent(FRunWatch.get(), &TRunWatch::FormClose));
+    form->Show();
+    Notify(TDesignChange::Document);
+    return form;
+}
+
+void TDesigner::StopRun() {
+    if (FRunning != nullptr) {
+        vcl::TCustomForm* running = FRunning;
+        FRunning = nullptr;
+        vcl::Free(running);
+    }
+    FRunWatch.reset();
+}
+
+} // namespace workbench

@@ -1,0 +1,197 @@
+// The document: opening text and binary form files, saving them back without loss, the changed mark,
+// and running the form outside design mode.
+#include "WorkbenchFixture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <vcl/Filer.h>
+#include <vcl/Input.h>
+#include <vcl/Streaming.h>
+
+namespace workbench_test {
+
+namespace {
+
+// A form of a class the workbench does not know, with values of many kinds and a binding.
+const char* const SampleForm = R"(object MainForm: TMainForm
+  Left = 302
+  Top = 137
+  Caption = 'Lights'#13'on'
+  ClientHeight = 220
+  ClientWidth = 320
+  Font.Height = -11
+  Font.Name = 'MS Sans Serif'
+  Font.Style = [fsBold]
+  object Stage: TPanel
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 48
+    BevelInner = bvLowered
+    Caption = 'Stage'
+    TabOrder = 0
+    object Title: TVemlaEdit
+      Left = 8
+      Top = 8
+      Width = 121
+      Height = 21
+      TabOrder = 0
+      Component = Stage
+      PropertyName = 'Caption'
+    end
+  end
+  object Picker: TVemlaComboBox
+    Left = 8
+    Top = 64
+    Width = 145
+    Height = 21
+    Items.Strings = (
+      'taLeftJustify'
+      'taRightJustify'
+      'taCenter')
+    TabOrder = 1
+    Component = Stage
+    PropertyName = 'Alignment'
+  end
+  object Ticker: TTimer
+    Interval = 250
+  end
+end
+)";
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The lines of a form text in the platform's spelling, sorted: what it says, whatever the order.
+std::vector<std::string> Lines(const std::string& text) {
+    std::istringstream in(vcl::ObjectBinaryToText(vcl::ObjectTextToBinary(text)));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The lines of the original that the saved text lacks. The client size of a sizeable form is written
+// as its size, which is the same for a form whose frame is the toolkit's.
+std::vector<std::string> Lost(const std::string& original, const std::string& saved) {
+    const std::vector<std::string> a = Lines(original), b = Lines(saved);
+    std::vector<std::string> lost;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(lost));
+    std::erase_if(lost, [&](const std::string& l) {
+        const auto swap = [&](const char* from, const char* to) {
+            return l.rfind(from, 0) == 0 &&
+                   std::binary_search(b.begin(), b.end(), to + l.substr(std::strlen(from)));
+        };
+        return swap("  ClientHeight", "  Height") || swap("  ClientWidth", "  Width");
+    });
+    return lost;
+}
+
+std::string BaseName(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+} // namespace
+
+TEST_F(Workbench, AFormOpenedAndSavedUnchangedLosesNothingInEitherFormat) {
+    const std::string path = TempFile("sample.form");
+    WriteAll(path, SampleForm);
+    designer.Open(path);
+    EXPECT_EQ(designer.Form()->GetName(), "MainForm");
+    EXPECT_EQ(designer.FormClassName(), "TMainForm");
+    EXPECT_FALSE(designer.Modified());
+    EXPECT_TRUE(Get("Title").Is(vcl::csDesigning));
+
+    designer.Save();
+    const std::string saved = ReadAll(path);
+    EXPECT_EQ(Lost(SampleForm, saved), std::vector<std::string>{}) << saved;
+    EXPECT_EQ(saved.rfind("object MainForm: TMainForm\n", 0), 0u);
+    // Saving what was saved changes no byte.
+    designer.Open(path);
+    designer.Save();
+    EXPECT_EQ(ReadAll(path), saved);
+
+    const std::string binary = TempFile("sample.bin");
+    designer.SaveAs(binary, workbench::TFormFormat::Binary);
+    const std::string bytes = ReadAll(binary);
+    EXPECT_EQ(vcl::TestStreamFormat(bytes), vcl::sofBinary);
+    EXPECT_EQ(bytes.substr(0, 13), std::string("\xFF\x0A\x00TMAINFORM\x00", 13));
+    designer.Open(binary);
+    EXPECT_EQ(designer.Format(), workbench::TFormFormat::Binary);
+    EXPECT_EQ(designer.FormText(), saved);
+}
+
+TEST_F(Workbench, TheTitleCarriesTheChangedMarkUntilSaved) {
+    const std::string path = TempFile("marked.form");
+    WriteAll(path, SampleForm);
+    designer.Open(path);
+    const std::string title = "MainForm - " + BaseName(path);
+    EXPECT_EQ(designer.Title(), title);
+    designer.Select(&Get("Stage"));
+    designer.SetRowValue("Caption", "Stage 2");
+    EXPECT_EQ(designer.Title(), title + " *");
+    designer.Save();
+    EXPECT_EQ(designer.Title(), title);
+    EXPECT_NE(ReadAll(path).find("Caption = 'Stage 2'"), std::string::npos);
+
+    workbench::TDesigner fresh;
+    fresh.NewForm();
+    EXPECT_THROW(fresh.Save(), vcl::EInvalidOperation);
+}
+
+TEST_F(Workbench, AFormThatCannotBeReadIsReportedAndTheOpenFormStays) {
+    designer.Drop(Class("TPanel"), {8, 8});
+    const std::string path = TempFile("broken.form");
+    WriteAll(path, "object F: TForm\n  object P: TPanel\n    Left = 'x'\n  end\nend\n");
+    try {
+        designer.Open(path);
+        FAIL() << "opened a broken form";
+    } catch (const vcl::Exception& e) {
+        EXPECT_NE(e.Message().find("broken.form"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find("Left"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find("line 3"), std::string::npos) << e.Message();
+    }
+    EXPECT_NE(designer.FindComponent("Panel1"), nullptr);
+}
+
+TEST_F(Workbench, RunShowsAFormOutsideDesignModeThatWritesBackAndLeavesTheDesignAlone) {
+    const std::string path = TempFile("run.form");
+    WriteAll(path, SampleForm);
+    designer.Open(path);
+    // The designed controls show their values too (and so store them as their text).
+    vcl::Application->AdvanceTime(550);
+    const std::string before = designer.FormText();
+    EXPECT_NE(before.find("Text = 'Stage'"), std::string::npos);
+
+    vcl::TCustomForm* running = designer.Run();
+    ASSERT_NE(running, nullptr);
+    EXPECT_FALSE(running->Is(vcl::csDesigning));
+    EXPECT_TRUE(running->GetVisible());
+    auto* title = dynamic_cast<vcl::TCustomEdit*>(running->FindComponent("Title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->Is(vcl::csDesigning));
+    vcl::Application->AdvanceTime(550);
+    EXPECT_EQ(title->GetText(), "Stage");
+    vcl::input::ReplaceText(*title, "Backstage");
+    EXPECT_EQ(dynamic_cast<vcl::TControl*>(running->FindComponent("Stage"))->GetCaption(), "Backstage");
+
+    vcl::input::CloseWindow(*running);
+    vcl::Application->ProcessMessages();
+    EXPECT_EQ(designer.Running(), nullptr);
+    EXPECT_EQ(designer.FormText(), before);
+    EXPECT_FALSE(designer.Modified());
+}
+
+} // namespace workbench_test

@@ -1,0 +1,189 @@
+// The form surface: dropping, selecting, moving and resizing on the grid, deleting, the clipboard and
+// undo.
+#include "WorkbenchFixture.h"
+
+#include <vcl/Controls.h>
+#include <vcl/ExtCtrls.h>
+
+namespace workbench_test {
+
+namespace {
+
+vcl::TRect BoundsOf(vcl::TComponent& c) {
+    return dynamic_cast<vcl::TControl&>(c).GetBoundsRect();
+}
+
+} // namespace
+
+TEST_F(Workbench, DropsGetUniqueNamesSnappedPlacesAndTheContainerUnderTheCursor) {
+    vcl::TComponent* panel = designer.Drop(Class("TPanel"), {21, 30}, {203, 100});
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetName(), "Panel1");
+    EXPECT_EQ(BoundsOf(*panel), vcl::Bounds(24, 32, 200, 104));
+    EXPECT_TRUE(panel->Is(vcl::csDesigning));
+    EXPECT_EQ(designer.Selection(), std::vector<vcl::TComponent*>{panel});
+
+    // Inside the panel: its child, placed in the panel's coordinates.
+    vcl::TComponent* edit = designer.Drop(Class("TVemlaEdit"), {24 + 43, 32 + 17});
+    EXPECT_EQ(edit->GetName(), "VemlaEdit1");
+    EXPECT_EQ(dynamic_cast<vcl::TControl*>(edit)->GetParent(), panel);
+    EXPECT_EQ(BoundsOf(*edit).Left, 40);
+    EXPECT_EQ(BoundsOf(*edit).Top, 16);
+    EXPECT_EQ(designer.ContainerAt({30, 40}), panel);
+    EXPECT_EQ(designer.ComponentAt({24 + 41, 32 + 17}), edit);
+
+    EXPECT_EQ(designer.Drop(Class("TPanel"), {8, 200})->GetName(), "Panel2");
+    EXPECT_EQ(designer.Drop(Class("TVemlaEdit"), {300, 200})->GetName(), "VemlaEdit2");
+
+    // A non-visual component becomes an icon where it was dropped.
+    vcl::TComponent* timer = designer.Drop(Class("TTimer"), {100, 150});
+    EXPECT_EQ(timer->GetName(), "Timer1");
+    EXPECT_TRUE(designer.IsNonVisual(timer));
+    EXPECT_EQ(designer.ComponentAt({106, 156}), timer);
+
+    EXPECT_THROW(designer.Drop(vcl::TStringList::StaticClass(), {0, 0}), vcl::EComponentError);
+    EXPECT_TRUE(designer.Modified());
+}
+
+TEST_F(Workbench, ShiftClickAndRubberBandSelectSeveralAndTheFormStandsAlone) {
+    vcl::TComponent* a = designer.Drop(Class("TPanel"), {8, 8}, {64, 32});
+    vcl::TComponent* b = designer.Drop(Class("TPanel"), {8, 80}, {64, 32});
+    vcl::TComponent* c = designer.Drop(Class("TPanel"), {200, 80}, {64, 32});
+    designer.Select(a);
+    designer.ToggleSelection(b);
+    EXPECT_EQ(designer.Selection(), (std::vector<vcl::TComponent*>{a, b}));
+    designer.ToggleSelection(a);
+    EXPECT_EQ(designer.Selection(), std::vector<vcl::TComponent*>{b});
+
+    designer.SelectInRect(vcl::Rect(180, 120, 0, 0)); // drawn from bottom right to top left
+    EXPECT_EQ(designer.Selection(), (std::vector<vcl::TComponent*>{a, b}));
+    designer.SelectInRect(vcl::Rect(100, 0, 150, 20)); // touches nothing
+    EXPECT_EQ(designer.Selection(), std::vector<vcl::TComponent*>{designer.Form()});
+    designer.Select({designer.Form(), c});
+    EXPECT_EQ(designer.Selection(), std::vector<vcl::TComponent*>{c});
+}
+
+TEST_F(Workbench, MovingSnapsTheFirstAndKeepsTheOthersApartNudgingMovesOnePixel) {
+    vcl::TComponent* a = designer.Drop(Class("TPanel"), {8, 8}, {64, 32});
+    vcl::TComponent* b = designer.Drop(Class("TPanel"), {8, 80}, {64, 32});
+    dynamic_cast<vcl::TControl*>(b)->SetLeft(13); // off the grid, as a form file may have it
+    designer.Select({a, b});
+    designer.MoveSelection(21, 3, true);
+    EXPECT_EQ(BoundsOf(*a).Left, 32);
+    EXPECT_EQ(BoundsOf(*a).Top, 8);
+    EXPECT_EQ(BoundsOf(*b).Left, 13 + 24);
+    EXPECT_EQ(BoundsOf(*b).Top, 80);
+    designer.MoveSelection(1, -1, false);
+    EXPECT_EQ(BoundsOf(*a).Left, 33);
+    EXPECT_EQ(BoundsOf(*a).Top, 7);
+
+    designer.ResizeControl(dynamic_cast<vcl::TControl*>(a), vcl::Rect(30, 5, 101, 45), true);
+    EXPECT_EQ(BoundsOf(*a), vcl::Rect(32, 8, 104, 48));
+    // The Inspector shows the new bounds at once.
+    designer.Select(a);
+    EXPECT_EQ(designer.Inspector().FindRow("Width")->Value(), "72");
+}
+
+TEST_F(Workbench, DeletingAContainerTakesItsControlsAndUndoBringsBackTheBinding) {
+    designer.Drop(Class("TPanel"), {8, 8}, {200, 100});
+    designer.Drop(Class("TButton"), {16, 16});
+    vcl::TComponent* edit = designer.Drop(Class("TVemlaEdit"), {8, 160});
+    designer.Select(edit);
+    ASSERT_EQ(designer.SetRowValue("Component", "Panel1"), "");
+    ASSERT_EQ(designer.SetRowValue("PropertyName", "Caption"), "");
+
+    designer.Select(&Get("Panel1"));
+    designer.DeleteSelection();
+    EXPECT_EQ(designer.FindComponent("Panel1"), nullptr);
+    EXPECT_EQ(designer.FindComponent("Button1"), nullptr);
+    EXPECT_EQ(designer.Selection(), std::vector<vcl::TComponent*>{designer.Form()});
+    EXPECT_EQ(Str("VemlaEdit1", "PropertyName"), "");
+
+    designer.Undo();
+    ASSERT_NE(designer.FindComponent("Panel1"), nullptr);
+    EXPECT_EQ(dynamic_cast<vcl::TControl&>(Get("Button1")).GetParent(), &Get("Panel1"));
+    EXPECT_EQ(BoundsOf(Get("Panel1")), vcl::Bounds(8, 8, 200, 104));
+    EXPECT_EQ(vcl::GetObjectProp(&Get("VemlaEdit1"), vcl::GetPropInfo(&Get("VemlaEdit1"), "Component")),
+              &Get("Panel1"));
+    EXPECT_EQ(Str("VemlaEdit1", "PropertyName"), "Caption");
+
+    designer.Redo();
+    EXPECT_EQ(designer.FindComponent("Button1"), nullptr);
+    designer.Select(designer.Form());
+    designer.DeleteSelection(); // the form itself is never deleted
+    EXPECT_NE(designer.Form(), nullptr);
+}
+
+TEST_F(Workbench, PastedComponentsAreRenamedAndTheirReferencesFollow) {
+    designer.Drop(Class("TPanel"), {8, 8}, {200, 100});
+    vcl::TComponent* edit = designer.Drop(Class("TVemlaEdit"), {16, 16});
+    designer.Select(edit);
+    designer.SetRowValue("Component", "Panel1");
+    designer.SetRowValue("PropertyName", "Caption");
+    designer.Select(&Get("Panel1"));
+
+    const std::string clip = designer.CopySelection();
+    EXPECT_EQ(clip.rfind("object Panel1: TPanel\n", 0), 0u) << clip;
+    EXPECT_NE(clip.find("  object VemlaEdit1: TVemlaEdit\n"), std::string::npos) << clip;
+    EXPECT_NE(clip.find("Component = Panel1"), std::string::npos) << clip;
+
+    designer.Select(designer.Form());
+    const std::vector<vcl::TComponent*> pasted = designer.Paste(clip);
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(pasted.front()->GetName(), "Panel2");
+    EXPECT_EQ(vcl::GetObjectProp(&Get("VemlaEdit2"), vcl::GetPropInfo(&Get("VemlaEdit2"), "Component")),
+              &Get("Panel2"));
+    EXPECT_EQ(dynamic_cast<vcl::TControl&>(Get("VemlaEdit2")).GetParent(), &Get("Panel2"));
+    EXPECT_EQ(designer.Selection(), pasted);
+
+    // Only the edit: it stays bound to the panel it named, into the selected panel.
+    designer.Select(&Get("VemlaEdit1"));
+    const std::string one = designer.CutSelection();
+    EXPECT_EQ(designer.FindComponent("VemlaEdit1"), nullptr);
+    designer.Select(&Get("Panel2"));
+    vcl::TComponent* back = designer.Paste(one).front();
+    EXPECT_EQ(back->GetName(), "VemlaEdit1");
+    EXPECT_EQ(dynamic_cast<vcl::TControl*>(back)->GetParent(), &Get("Panel2"));
+
+    EXPECT_ANY_THROW(designer.Paste("this is no form text"));
+    EXPECT_NE(designer.FindComponent("Panel2"), nullptr);
+}
+
+TEST_F(Workbench, UndoAndRedoWalkDropsMovesResizesAndValuesFiftyStepsDeep) {
+    vcl::TComponent* panel = designer.Drop(Class("TPanel"), {8, 8}, {64, 32});
+    designer.MoveSelection(16, 0, true);
+    designer.ResizeControl(dynamic_cast<vcl::TControl*>(panel), vcl::Bounds(24, 8, 128, 64), true);
+    ASSERT_EQ(designer.SetRowValue("Caption", "Hello"), "");
+    ASSERT_EQ(designer.SetRowValue("Name", "Stage"), "");
+    EXPECT_EQ(designer.UndoLabel(), "Set Name");
+
+    designer.Undo(); // name
+    EXPECT_NE(designer.FindComponent("Panel1"), nullptr);
+    designer.Undo(); // caption
+    EXPECT_EQ(Str("Panel1", "Caption"), "Panel1");
+    designer.Undo(); // size
+    EXPECT_EQ(BoundsOf(Get("Panel1")), vcl::Bounds(24, 8, 64, 32));
+    designer.Undo(); // move
+    EXPECT_EQ(BoundsOf(Get("Panel1")), vcl::Bounds(8, 8, 64, 32));
+    designer.Undo(); // drop
+    EXPECT_EQ(designer.FindComponent("Panel1"), nullptr);
+    EXPECT_FALSE(designer.CanUndo());
+
+    for (int i = 0; i < 5; ++i) designer.Redo();
+    EXPECT_EQ(Str("Stage", "Caption"), "Hello");
+    EXPECT_EQ(BoundsOf(Get("Stage")), vcl::Bounds(24, 8, 128, 64));
+    EXPECT_FALSE(designer.CanRedo());
+
+    // A new step drops what could be redone.
+    designer.Undo();
+    designer.Select(&Get("Panel1"));
+    designer.SetRowValue("Tag", "1");
+    EXPECT_FALSE(designer.CanRedo());
+
+    designer.Select(&Get("Panel1"));
+    for (int i = 2; i <= 60; ++i) designer.SetRowValue("Tag", std::to_string(i));
+    for (int i = 0; i < 55; ++i) designer.Undo();
+    EXPECT_EQ(Ord("Panel1", "Tag"), 5);
+}
+
+} // namespace workbench_test
