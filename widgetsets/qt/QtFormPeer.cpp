@@ -66,6 +66,11 @@ public:
         // A window larger than any screen is cut to MaxWindowSize: its picture (and the offscreen
         // platform's backing store) would otherwise need more memory than there is.
         const QRect r = WidgetGeometry(left, top, width, height, 1, MaxWindowSize);
+        if (Embedded()) {
+            // On a designer's surface the position is the designer's; the size is the form's.
+            FWidget->resize(r.size());
+            return;
+        }
         if (FWidget->geometry() != r) {
             // Until it is shown the position is the form's own; then, unless the form was placed in its
             // file, the window manager's.
@@ -83,6 +88,8 @@ public:
     void SetText(const AnsiString& text) override { FWidget->setWindowTitle(ToQ(text)); }
 
     void SetVisible(bool visible) override {
+        // A designed form's Visible is a value to store; its designer shows it.
+        if (Embedded()) return;
         if (visible == FWidget->isVisible()) return;
         if (visible && !FShown) {
             FShown = true;
@@ -122,7 +129,11 @@ public:
     }
 
 private:
+    // The form is being designed and its designer has placed the widget inside one of its own.
+    bool Embedded() const { return FForm.Is(csDesigning) && FWidget->parentWidget() != nullptr; }
+
     void ApplyWindowFlags() {
+        if (Embedded()) return;
         const TBorderIcons icons = FForm.GetBorderIcons();
         Qt::WindowFlags flags;
         switch (FStyle) {

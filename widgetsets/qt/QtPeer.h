@@ -142,7 +142,8 @@ public:
         FWidget->setGeometry(
             WidgetGeometry(Int64{left} + FOffset.x(), Int64{top} + FOffset.y(), width, height));
     }
-    void SetVisible(bool visible) override { FWidget->setVisible(visible); }
+    // A designer shows the controls that are hidden at run time.
+    void SetVisible(bool visible) override { FWidget->setVisible(visible || Control().Is(csDesigning)); }
     void SetEnabled(bool enabled) override { FWidget->setEnabled(enabled); }
     void SetFont(const TFont& font) override {
         FWidget->setFont(ToQFont(font));

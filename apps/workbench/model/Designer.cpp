@@ -68,6 +68,26 @@ void SetSingleValue(vcl::TFormDesigner& designer, vcl::TComponent* c, const std:
     if (vcl::TInspectorRow* row = one.FindRow(path, tab)) row->SetValue(value);
 }
 
+// A problem of the reader that the designer steps over: an event naming a method that the form's
+// class lacks. The event is kept (from the events found in the stream) to be written back.
+bool KeepEvent(const vcl::TReadProblem& problem, const std::vector<TKeptEvent>& events,
+               std::vector<TKeptEvent>& kept) {
+    if (problem.Kind != vcl::TReadProblemKind::MethodNotFound) return false;
+    // "Form1.Button1.OnClick" or "Form1.OnCreate".
+    const std::size_t last = problem.Path.rfind('.');
+    const std::size_t first = problem.Path.find('.');
+    if (last == std::string::npos) return false;
+    const std::string property = problem.Path.substr(last + 1);
+    const std::string object =
+        first == last ? std::string() : problem.Path.substr(first + 1, last - first - 1);
+    for (const TKeptEvent& e : events)
+        if (e.Object == object && e.Property == property) {
+            kept.push_back(e);
+            return true;
+        }
+    return false;
+}
+
 } // namespace
 
 // Closes the running form's loop: a closed run window is freed from the message loop.
@@ -142,6 +162,7 @@ void TDesigner::SetForm(vcl::TCustomForm* form) {
 }
 
 void TDesigner::NewForm() {
+    FKeptEvents.clear();
     auto* form = new vcl::TForm(nullptr);
     form->SetDesigning(true);
     form->SetName("Form1");
@@ -159,13 +180,20 @@ void TDesigner::Open(const std::string& path) {
     const bool binary = format == vcl::sofBinary;
     // The header names the form's class; a text is read as text so that messages give its lines.
     const TRootHeader header = RootHeader(binary ? bytes : vcl::ObjectTextToBinary(bytes, path));
+
     vcl::TClass cls = vcl::GetClass(header.ClassName);
     auto* form = cls != nullptr && cls->InheritsFrom(vcl::TCustomForm::StaticClass())
                      ? static_cast<vcl::TCustomForm*>(cls->CreateInstance(nullptr))
                      : new vcl::TForm(nullptr);
     form->SetDesigning(true);
+    // Events that name methods of the form's code are kept aside; every other problem is an error.
+    const vcl::RawByteString stream =
+        binary ? std::string(vcl::FormResourceStream(bytes)) : vcl::ObjectTextToBinary(bytes, path);
+    const std::vector<TKeptEvent> events = StreamEvents(stream, form->ClassType());
+    std::vector<TKeptEvent> kept;
     vcl::TReadOptions options;
     options.FileName = path;
+    options.OnError = [&](const vcl::TReadProblem& problem) { return KeepEvent(problem, events, kept); };
     try {
         if (binary)
             vcl::ReadComponentFromBinary(bytes, form, options);
@@ -180,6 +208,7 @@ void TDesigner::Open(const std::string& path) {
     FFormat = binary ? TFormFormat::Binary : TFormFormat::Text;
     FFormClassName = header.ClassName;
     SetForm(form);
+    FKeptEvents = std::move(kept);
     // Read while the former form still held the name, the form got another; now it can have its own.
     if (!header.ObjectName.empty() && form->GetName() != header.ObjectName) {
         form->SetName(header.ObjectName);
@@ -189,7 +218,8 @@ void TDesigner::Open(const std::string& path) {
 }
 
 std::string TDesigner::WriteFormText() const {
-    const vcl::RawByteString stream = RenameObjects(vcl::WriteComponentToBinary(FForm), {}, FFormClassName);
+    const vcl::RawByteString stream =
+        RenameObjects(vcl::WriteComponentToBinary(FForm), {}, FFormClassName, &FKeptEvents);
     return vcl::ObjectBinaryToText(stream);
 }
 
@@ -200,7 +230,8 @@ std::string TDesigner::FormText() const {
 
 void TDesigner::SaveAs(const std::string& path, TFormFormat format) {
     if (FForm == nullptr) throw vcl::EInvalidOperation("No form is open");
-    const vcl::RawByteString stream = RenameObjects(vcl::WriteComponentToBinary(FForm), {}, FFormClassName);
+    const vcl::RawByteString stream =
+        RenameObjects(vcl::WriteComponentToBinary(FForm), {}, FFormClassName, &FKeptEvents);
     if (format == TFormFormat::Binary)
         WriteFile(path, vcl::FormResourceHeader(stream, vcl::UpperCase(FFormClassName)) + stream);
     else
@@ -464,9 +495,14 @@ std::vector<vcl::TComponent*> TDesigner::InsertText(const std::string& text, vcl
         }
     }
     const std::size_t before = FForm->ComponentList().size();
+    const vcl::RawByteString renamed = RenameObjects(stream, renames);
+    const std::vector<TKeptEvent> events = StreamEvents(renamed, FForm->ClassType());
     vcl::TReadOptions options;
     options.FileName = "the clipboard";
-    vcl::ReadComponentFromBinary(RenameObjects(stream, renames), FForm, options);
+    options.OnError = [&](const vcl::TReadProblem& problem) {
+        return KeepEvent(problem, events, FKeptEvents);
+    };
+    vcl::ReadComponentFromBinary(renamed, FForm, options);
     std::vector<vcl::TComponent*> made(FForm->ComponentList().begin() + static_cast<std::ptrdiff_t>(before),
                                        FForm->ComponentList().end());
     std::vector<vcl::TComponent*> top;
@@ -505,6 +541,7 @@ void TDesigner::DeleteNamed(const std::vector<std::string>& names) {
     // Innermost first, so no container lets go of children that are about to go too.
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
         FIcons.erase((*it)->GetName());
+        std::erase_if(FKeptEvents, [&](const TKeptEvent& e) { return e.Object == (*it)->GetName(); });
         vcl::Free(*it);
     }
     if (FSelection.empty() && FForm) FSelection.push_back(FForm);

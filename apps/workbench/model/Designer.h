@@ -29,6 +29,7 @@
 #include <vcl/PropertyView.h>
 
 #include "Bindings.h"
+#include "FormText.h"
 
 namespace workbench {
 
@@ -96,6 +97,9 @@ public:
     std::string Title() const;
     // The class name the form file gives the form (TForm1), which the writer would otherwise lose.
     const std::string& FormClassName() const { return FFormClassName; }
+    // The events of the file bound to methods of the form's own code, which the designer does not
+    // have: kept as they are and written back.
+    const std::vector<TKeptEvent>& KeptEvents() const { return FKeptEvents; }
 
     // --- looking at the surface
     std::vector<vcl::TComponent*> Components() const;
@@ -216,6 +220,7 @@ private:
     std::vector<vcl::TComponent*> FSelection;
     std::map<std::string, std::string> FRowErrors;
     std::map<std::string, vcl::TPoint> FIcons; // by component name
+    std::vector<TKeptEvent> FKeptEvents;
     std::vector<TUndoStep> FUndo;
     std::size_t FUndoPos = 0;
     bool FReplaying = false; // running an undo or redo: record nothing

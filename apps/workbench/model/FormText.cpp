@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include <vcl/SysUtils.h>
+#include <vcl/TypInfo.h>
 
 namespace workbench {
 
@@ -34,8 +35,17 @@ struct TStreamWalk {
     vcl::TValueReader Reader;
     const std::map<std::string, std::string>* Renames = nullptr;
     std::string RootClass;
+    const std::vector<TKeptEvent>* Events = nullptr;
+    vcl::TClass EventRoot = nullptr; // collecting events: the class the root is taken as
+    std::vector<TKeptEvent> Found;
     vcl::RawByteString Out;
     TStreamNames Names;
+
+    bool IsEvent(vcl::TClass cls, std::string_view prop) const {
+        if (cls == nullptr) return false;
+        vcl::PPropInfo info = vcl::GetPropInfo(cls->TypeInfo(), prop);
+        return info != nullptr && info->PropType->Kind == vcl::tkMethod;
+    }
 
     explicit TStreamWalk(std::string_view data) : Data(data), Reader(data, 0) {}
 
@@ -58,11 +68,15 @@ struct TStreamWalk {
         if (depth == 0 && !RootClass.empty()) renamed.ClassName = RootClass;
         w.WriteObjectHeader(renamed);
         Out += w.GetData();
+        const std::string object = depth == 0 ? std::string() : std::string(h.ObjectName);
+        vcl::TClass cls = depth == 0 ? EventRoot : vcl::GetClass(h.ClassName);
         while (!Reader.EndOfList()) {
             const std::size_t at = Reader.GetPosition();
             const std::string_view prop = Reader.ReadStr();
             if (Reader.NextValue() == vcl::vaIdent) {
                 const vcl::AnsiString ident = Reader.ReadIdent();
+                if (EventRoot != nullptr && IsEvent(cls, prop))
+                    Found.push_back({object, std::string(prop), ident});
                 vcl::TValueWriter v;
                 v.WriteStr(prop);
                 v.WriteIdent(Renamed(ident));
@@ -73,6 +87,14 @@ struct TStreamWalk {
             }
         }
         Reader.ReadListEnd();
+        if (Events != nullptr)
+            for (const TKeptEvent& e : *Events)
+                if (e.Object == object) {
+                    vcl::TValueWriter v;
+                    v.WriteStr(e.Property);
+                    v.WriteIdent(e.Method);
+                    Out += v.GetData();
+                }
         Out.push_back('\0');
         while (!Reader.EndOfList()) Object(depth + 1);
         Reader.ReadListEnd();
@@ -115,11 +137,19 @@ TStreamNames StreamObjectNames(std::string_view stream) {
     return walk.Names;
 }
 
+std::vector<TKeptEvent> StreamEvents(std::string_view stream, vcl::TClass rootClass) {
+    TStreamWalk walk(vcl::FormResourceStream(stream));
+    walk.EventRoot = rootClass;
+    walk.Run();
+    return walk.Found;
+}
+
 vcl::RawByteString RenameObjects(std::string_view stream, const std::map<std::string, std::string>& renames,
-                                 const std::string& rootClass) {
+                                 const std::string& rootClass, const std::vector<TKeptEvent>* events) {
     TStreamWalk walk(vcl::FormResourceStream(stream));
     walk.Renames = &renames;
     walk.RootClass = rootClass;
+    walk.Events = events;
     walk.Run();
     return walk.Out;
 }

@@ -1,0 +1,287 @@
+#include "Surface.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cstdlib>
+
+#include <vcl/Palette.h>
+#include <vcl/SysUtils.h>
+
+#include "Palette.h"
+#include "qt/QtWidgetSet.h"
+
+namespace workbench::qt {
+
+namespace {
+
+constexpr int HandleSize = 6;
+constexpr int DragThreshold = 3;
+
+QRect ToQ(const vcl::TRect& r) {
+    return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+
+vcl::TPoint FromQ(const QPoint& p) {
+    return vcl::Point(p.x(), p.y());
+}
+
+// The eight handles of a rectangle, clockwise from the top-left corner.
+std::array<QRect, 8> Handles(const QRect& r) {
+    const int h = HandleSize, x0 = r.left() - h / 2, x1 = r.center().x() - h / 2, x2 = r.right() - h / 2 + 1,
+              y0 = r.top() - h / 2, y1 = r.center().y() - h / 2, y2 = r.bottom() - h / 2 + 1;
+    return {QRect(x0, y0, h, h), QRect(x1, y0, h, h), QRect(x2, y0, h, h), QRect(x2, y1, h, h),
+            QRect(x2, y2, h, h), QRect(x1, y2, h, h), QRect(x0, y2, h, h), QRect(x0, y1, h, h)};
+}
+
+// The rectangle after dragging handle i by d.
+QRect Resized(QRect r, int handle, QPoint d) {
+    if (handle == 0 || handle == 6 || handle == 7) r.setLeft(r.left() + d.x());
+    if (handle == 2 || handle == 3 || handle == 4) r.setRight(r.right() + d.x());
+    if (handle == 0 || handle == 1 || handle == 2) r.setTop(r.top() + d.y());
+    if (handle == 4 || handle == 5 || handle == 6) r.setBottom(r.bottom() + d.y());
+    return r.normalized();
+}
+
+} // namespace
+
+class TGlass final : public QWidget {
+public:
+    TGlass(TDesigner& designer, TPaletteBar& palette, QWidget* parent)
+        : QWidget(parent), FDesigner(designer), FPalette(palette) {
+        setObjectName("Glass");
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        vcl::TCustomForm* form = FDesigner.Form();
+        if (form == nullptr) return;
+        // The grid, as dots where nothing covers the form.
+        p.setPen(QColor(0, 0, 0, 70));
+        for (int y = 0; y < height(); y += TDesigner::Grid)
+            for (int x = 0; x < width(); x += TDesigner::Grid) p.drawPoint(x, y);
+        for (vcl::TComponent* c : form->ComponentList()) {
+            if (!FDesigner.IsNonVisual(c)) continue;
+            const vcl::TPoint at = FDesigner.IconPosition(c);
+            const QRect box(at.X, at.Y, TDesigner::IconSize, TDesigner::IconSize);
+            p.fillRect(box, palette().button());
+            p.setPen(palette().color(QPalette::Dark));
+            p.drawRect(box.adjusted(0, 0, -1, -1));
+            QPixmap picture;
+            if (const vcl::TPaletteItem* item = vcl::FindPaletteItem(c->ClassType()))
+                picture = PalettePicture(*item);
+            if (!picture.isNull())
+                p.drawPixmap(box.center() - QPoint(picture.width() / 2 - 1, picture.height() / 2 - 1),
+                             picture);
+            else
+                p.drawText(box, Qt::AlignCenter, QString::fromStdString(c->ClassName().Str()).mid(1, 3));
+        }
+        for (vcl::TComponent* c : FDesigner.Selection()) {
+            if (c == form) continue;
+            const QRect r = ToQ(BoundsOf(c));
+            const QColor handle = FDesigner.Selection().size() == 1 ? QColor(0, 0, 0) : QColor(128, 128, 128);
+            for (const QRect& h : Handles(r)) p.fillRect(h, handle);
+        }
+        if (FMode == TMode::Move) {
+            p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            for (vcl::TComponent* c : FDesigner.Selection())
+                if (c != form) p.drawRect(ToQ(BoundsOf(c)).translated(FDelta).adjusted(0, 0, -1, -1));
+        } else if (FMode == TMode::Resize || FMode == TMode::Band || FMode == TMode::Drop) {
+            p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            p.drawRect(Rubber().adjusted(0, 0, -1, -1));
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        setFocus(Qt::MouseFocusReason);
+        if (e->button() != Qt::LeftButton || FDesigner.Form() == nullptr) return;
+        FStart = e->position().toPoint();
+        FDelta = {};
+        FMode = TMode::None;
+        if (FPalette.Chosen() != nullptr) {
+            FMode = TMode::Drop;
+            return;
+        }
+        // A handle of the one selected control resizes it.
+        if (FDesigner.Selection().size() == 1)
+            if (auto* control = dynamic_cast<vcl::TControl*>(FDesigner.Selection().front());
+                control != nullptr && control != FDesigner.Form()) {
+                const auto handles = Handles(ToQ(FDesigner.BoundsOnForm(*control)));
+                for (int i = 0; i < 8; ++i)
+                    if (handles[static_cast<std::size_t>(i)].adjusted(-1, -1, 1, 1).contains(FStart)) {
+                        FMode = TMode::Resize;
+                        FHandle = i;
+                        return;
+                    }
+            }
+        vcl::TComponent* hit = FDesigner.ComponentAt(FromQ(FStart));
+        if (e->modifiers() & Qt::ShiftModifier) {
+            FDesigner.ToggleSelection(hit);
+            return;
+        }
+        if (hit == FDesigner.Form() || hit == nullptr) {
+            FMode = TMode::Band;
+            return;
+        }
+        if (!FDesigner.IsSelected(hit)) FDesigner.Select(hit);
+        FMode = TMode::Move;
+    }
+
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (FMode == TMode::None) return;
+        FDelta = e->position().toPoint() - FStart;
+        update();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton) return;
+        const TMode mode = FMode;
+        FMode = TMode::None;
+        FDelta = e->position().toPoint() - FStart;
+        const bool dragged = std::abs(FDelta.x()) > DragThreshold || std::abs(FDelta.y()) > DragThreshold;
+        Guard([&] {
+            switch (mode) {
+            case TMode::Drop: {
+                const QRect r = Rubber();
+                const vcl::TPoint size = dragged ? vcl::Point(r.width(), r.height()) : vcl::TPoint{};
+                vcl::TClass cls = FPalette.Chosen();
+                FPalette.ChooseNone();
+                FDesigner.Drop(cls, FromQ(dragged ? r.topLeft() : FStart), size);
+                break;
+            }
+            case TMode::Move:
+                if (dragged) FDesigner.MoveSelection(FDelta.x(), FDelta.y(), true);
+                break;
+            case TMode::Resize: {
+                auto* control = dynamic_cast<vcl::TControl*>(FDesigner.Selection().front());
+                const QRect onForm = Resized(ToQ(FDesigner.BoundsOnForm(*control)), FHandle, FDelta);
+                const QPoint shift = QPoint(control->GetLeft(), control->GetTop()) -
+                                     ToQ(FDesigner.BoundsOnForm(*control)).topLeft();
+                const QRect local = onForm.translated(shift);
+                FDesigner.ResizeControl(
+                    control, vcl::Bounds(local.left(), local.top(), local.width(), local.height()), true);
+                break;
+            }
+            case TMode::Band:
+                if (dragged) {
+                    const QRect r = Rubber();
+                    FDesigner.SelectInRect(vcl::Bounds(r.left(), r.top(), r.width(), r.height()));
+                } else {
+                    FDesigner.Select(FDesigner.Form());
+                }
+                break;
+            case TMode::None:
+                break;
+            }
+        });
+        update();
+    }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        int dx = 0, dy = 0;
+        switch (e->key()) {
+        case Qt::Key_Left:
+            dx = -1;
+            break;
+        case Qt::Key_Right:
+            dx = 1;
+            break;
+        case Qt::Key_Up:
+            dy = -1;
+            break;
+        case Qt::Key_Down:
+            dy = 1;
+            break;
+        case Qt::Key_Delete:
+            Guard([&] { FDesigner.DeleteSelection(); });
+            return;
+        default:
+            QWidget::keyPressEvent(e);
+            return;
+        }
+        Guard([&] { FDesigner.MoveSelection(dx, dy, false); });
+    }
+
+private:
+    enum class TMode { None, Drop, Move, Resize, Band };
+
+    vcl::TRect BoundsOf(vcl::TComponent* c) const {
+        if (auto* control = dynamic_cast<vcl::TControl*>(c)) return FDesigner.BoundsOnForm(*control);
+        const vcl::TPoint at = FDesigner.IconPosition(c);
+        return vcl::Bounds(at.X, at.Y, TDesigner::IconSize, TDesigner::IconSize);
+    }
+
+    QRect Rubber() const {
+        if (FMode == TMode::Resize) {
+            auto* control = dynamic_cast<vcl::TControl*>(FDesigner.Selection().front());
+            return Resized(ToQ(FDesigner.BoundsOnForm(*control)), FHandle, FDelta);
+        }
+        return QRect(FStart, FStart + FDelta).normalized();
+    }
+
+    template <class F>
+    void Guard(F&& step) {
+        try {
+            step();
+        } catch (const vcl::Exception& e) {
+            vcl::Application->ShowException(e);
+        }
+    }
+
+    TDesigner& FDesigner;
+    TPaletteBar& FPalette;
+    TMode FMode = TMode::None;
+    QPoint FStart, FDelta;
+    int FHandle = -1;
+};
+
+TSurface::TSurface(TDesigner& designer, TPaletteBar& palette, QWidget* parent)
+    : QScrollArea(parent), FDesigner(designer), FPalette(palette), FHost(new QWidget) {
+    setObjectName("Surface");
+    FHost->setObjectName("SurfaceHost");
+    FHost->setBackgroundRole(QPalette::Dark);
+    FHost->setAutoFillBackground(true);
+    setWidget(FHost);
+    setWidgetResizable(false);
+}
+
+TSurface::~TSurface() = default;
+
+QWidget* TSurface::Glass() const {
+    return FGlass;
+}
+
+void TSurface::Attach() {
+    vcl::TCustomForm* form = FDesigner.Form();
+    FGlass = nullptr;
+    FFormWidget = nullptr;
+    if (form == nullptr) {
+        FHost->resize(0, 0);
+        return;
+    }
+    form->HandleNeeded();
+    QWidget* w = vcl::QtWidgetOf(*form);
+    if (w == nullptr) return;
+    w->setParent(FHost, Qt::Widget);
+    w->move(8, 8);
+    w->show();
+    FFormWidget = w;
+    FGlass = new TGlass(FDesigner, FPalette, w);
+    FGlass->show();
+    Update();
+}
+
+void TSurface::Update() {
+    if (FFormWidget == nullptr || FGlass == nullptr) return;
+    FHost->resize(FFormWidget->width() + 16, FFormWidget->height() + 16);
+    FGlass->setGeometry(0, 0, FFormWidget->width(), FFormWidget->height());
+    FGlass->raise();
+    FGlass->update();
+}
+
+} // namespace workbench::qt
