@@ -16,7 +16,8 @@ namespace workbench_test {
 
 namespace {
 
-// A form of a class the workbench does not know, with values of many kinds and a binding.
+// A form of a class the workbench does not know, with values of many kinds, a binding, and events bound
+// to the form's own code, which the workbench does not have.
 const char* const SampleForm = R"(object MainForm: TMainForm
   Left = 302
   Top = 137
@@ -26,6 +27,7 @@ const char* const SampleForm = R"(object MainForm: TMainForm
   Font.Height = -11
   Font.Name = 'MS Sans Serif'
   Font.Style = [fsBold]
+  OnCreate = FormCreate
   object Stage: TPanel
     Left = 8
     Top = 8
@@ -59,6 +61,7 @@ const char* const SampleForm = R"(object MainForm: TMainForm
   end
   object Ticker: TTimer
     Interval = 250
+    OnTimer = TickerTimer
   end
 end
 )";
@@ -118,6 +121,7 @@ TEST_F(Workbench, AFormOpenedAndSavedUnchangedLosesNothingInEitherFormat) {
     const std::string saved = ReadAll(path);
     EXPECT_EQ(Lost(SampleForm, saved), std::vector<std::string>{}) << saved;
     EXPECT_EQ(saved.rfind("object MainForm: TMainForm\n", 0), 0u);
+    EXPECT_EQ(designer.KeptEvents().size(), 2u);
     // Saving what was saved changes no byte.
     designer.Open(path);
     designer.Save();

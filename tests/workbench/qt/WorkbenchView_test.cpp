@@ -1,0 +1,239 @@
+// The workbench's window driven as a person drives it, with Qt's test events on the offscreen
+// platform and the application's manual clock: drop a bound edit from the palette, bind it through
+// the Object Inspector's two drop-downs, watch its live value, open the items viewer and cancel it,
+// save and open again.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <vcl/DsgnIntf.h>
+#include <vcl/Input.h>
+#include <vcl/Palette.h>
+#include <vcl/TypInfo.h>
+
+#include "model/PlatformPalette.h"
+#include "qt/Inspector.h"
+#include "qt/Palette.h"
+#include "qt/QtWidgetSet.h"
+#include "qt/Surface.h"
+#include "qt/Window.h"
+
+namespace {
+
+using workbench::qt::TWorkbenchWindow;
+
+class WorkbenchView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vcl::Application->ResetForTests();
+        vcl::ResetPropertyEditorsForTests();
+        vcl::ResetPaletteForTests();
+        FQt = std::make_unique<vcl::TQtApplication>(argc, argv);
+        vcl::Application->UseManualClock();
+        workbench::RegisterPlatformPages();
+        host.Install(VEMLA_PACKAGE_MODULE_FILE);
+        designer.NewForm();
+        window = std::make_unique<TWorkbenchWindow>(designer, host, VEMLA_PACKAGE_MODULE_FILE);
+        window->Tell = [this](const std::string& m) { told.push_back(m); };
+        window->AskSave = [](const std::string&) { return TWorkbenchWindow::TAnswer::Discard; };
+        window->show();
+        Pump();
+    }
+    void TearDown() override {
+        designer.Close();
+        window.reset();
+        Pump();
+        FQt.reset();
+        vcl::Application->SetModalHook(nullptr);
+        vcl::ResetPropertyEditorsForTests();
+        vcl::ResetPaletteForTests();
+        vcl::Application->ResetForTests();
+    }
+
+    static void Pump() {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        vcl::TQtApplication::FlushDeletedWidgets();
+    }
+    void Advance(std::int64_t ms) {
+        vcl::Application->AdvanceTime(ms);
+        Pump();
+    }
+
+    // A click on the surface at a point of the form, delivered to whatever widget lies on top there.
+    void ClickSurface(int x, int y, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* form = window->Surface().FormWidget();
+        ASSERT_NE(form, nullptr);
+        QWidget* top = form->childAt(x, y);
+        if (top == nullptr) top = form;
+        QTest::mouseClick(top, Qt::LeftButton, modifiers, top->mapFrom(form, QPoint(x, y)));
+        Pump();
+    }
+    // Chooses a class on the palette and clicks where it goes.
+    void DropAt(const char* className, int x, int y) {
+        QToolButton* button = window->Palette().ButtonOf(vcl::GetClass(className));
+        ASSERT_NE(button, nullptr) << className;
+        QTest::mouseClick(button, Qt::LeftButton);
+        ClickSurface(x, y);
+    }
+    // Picks an entry of the current row's drop-down, as a person does.
+    void Pick(const std::string& row, const std::string& entry) {
+        ASSERT_TRUE(window->Inspector().Inspect(row, false)) << row;
+        auto* combo = dynamic_cast<QComboBox*>(window->Inspector().CurrentEditor());
+        ASSERT_NE(combo, nullptr) << row;
+        const int i = combo->findText(QString::fromStdString(entry));
+        ASSERT_GE(i, 0) << entry << " is not offered for " << row;
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+        Pump();
+    }
+    QWidget* WidgetOf(const char* name) {
+        auto* c = dynamic_cast<vcl::TControl*>(designer.FindComponent(name));
+        return c ? vcl::QtWidgetOf(*c) : nullptr;
+    }
+
+    int argc = 1;
+    char arg0[16] = "workbench";
+    char* argv[2] = {arg0, nullptr};
+    std::unique_ptr<vcl::TQtApplication> FQt;
+    workbench::TPackageHost host;
+    workbench::TDesigner designer;
+    std::unique_ptr<TWorkbenchWindow> window;
+    std::vector<std::string> told;
+};
+
+TEST_F(WorkbenchView, DropABoundEditBindItThroughTheDropDownsAndSeeTheLiveValue) {
+    DropAt("TPanel", 16, 16);
+    ASSERT_NE(designer.FindComponent("Panel1"), nullptr);
+    DropAt("TVemlaEdit", 16, 120);
+    ASSERT_NE(designer.FindComponent("VemlaEdit1"), nullptr);
+    EXPECT_EQ(designer.Selection().front()->GetName(), "VemlaEdit1");
+    auto* line = dynamic_cast<QLineEdit*>(WidgetOf("VemlaEdit1"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isVisible());
+
+    Pick("Component", "Panel1");
+    Pick("PropertyName", "Caption");
+    Advance(550);
+    EXPECT_EQ(line->text(), "Panel1");
+
+    // The panel's caption typed into the Inspector; the edit follows within its interval.
+    designer.Select(designer.FindComponent("Panel1"));
+    Pump();
+    ASSERT_TRUE(window->Inspector().Inspect("Caption", false));
+    auto* text = dynamic_cast<QLineEdit*>(window->Inspector().CurrentEditor());
+    ASSERT_NE(text, nullptr);
+    text->setText("Lights");
+    emit text->editingFinished();
+    Pump();
+    Advance(550);
+    EXPECT_EQ(line->text(), "Lights");
+
+    // The Bindings view lists it; a double click selects the control.
+    QTreeWidget* bindings = window->BindingsView();
+    window->ReloadBindings();
+    ASSERT_EQ(bindings->topLevelItemCount(), 1);
+    EXPECT_EQ(bindings->topLevelItem(0)->text(3), "Lights");
+    EXPECT_EQ(bindings->topLevelItem(0)->text(4), "ok");
+    emit bindings->itemDoubleClicked(bindings->topLevelItem(0), 0);
+    EXPECT_EQ(designer.Selection().front()->GetName(), "VemlaEdit1");
+}
+
+TEST_F(WorkbenchView, AClickOnADesignedControlSelectsItAndDoesNotOperateIt) {
+    DropAt("TCheckBox", 16, 16);
+    DropAt("TButton", 160, 16);
+    auto* box = dynamic_cast<QCheckBox*>(WidgetOf("CheckBox1"));
+    ASSERT_NE(box, nullptr);
+    ClickSurface(24, 22);
+    EXPECT_EQ(designer.Selection().front()->GetName(), "CheckBox1");
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(vcl::GetOrdProp(designer.FindComponent("CheckBox1"),
+                              vcl::GetPropInfo(designer.FindComponent("CheckBox1"), "Checked")),
+              0);
+    ClickSurface(170, 22, Qt::ShiftModifier);
+    EXPECT_EQ(designer.Selection().size(), 2u);
+
+    // Dragging the selection moves both on the grid; Delete removes them.
+    QTest::mousePress(window->Surface().Glass(), Qt::LeftButton, {}, QPoint(24, 22));
+    QTest::mouseMove(window->Surface().Glass(), QPoint(45, 40));
+    QTest::mouseRelease(window->Surface().Glass(), Qt::LeftButton, {}, QPoint(45, 40));
+    Pump();
+    EXPECT_EQ(dynamic_cast<vcl::TControl*>(designer.FindComponent("CheckBox1"))->GetLeft(), 40);
+    QTest::keyClick(window->Surface().Glass(), Qt::Key_Delete);
+    EXPECT_EQ(designer.FindComponent("CheckBox1"), nullptr);
+    EXPECT_EQ(designer.FindComponent("Button1"), nullptr);
+}
+
+TEST_F(WorkbenchView, TheItemsEllipsisOpensTheViewerModallyAndCancelChangesNothing) {
+    DropAt("TPanel", 16, 16);
+    DropAt("TVemlaListBox", 16, 120);
+    Pick("Component", "Panel1");
+    Pick("PropertyName", "BevelOuter");
+    ASSERT_TRUE(window->Inspector().Inspect("Items", false));
+    QWidget* cell = window->Inspector().CurrentEditor()->parentWidget();
+    auto* ellipsis = cell->findChild<QToolButton*>("Ellipsis");
+    ASSERT_NE(ellipsis, nullptr);
+
+    std::vector<std::string> shown;
+    bool visible = false;
+    vcl::Application->SetModalHook([&](vcl::TComponent* dialog) {
+        auto* form = static_cast<vcl::TCustomForm*>(dialog);
+        visible = vcl::QtWidgetOf(*form) != nullptr && vcl::QtWidgetOf(*form)->isVisible();
+        auto* list = dynamic_cast<vcl::TCustomListBox*>(form->FindComponent("lbItems"));
+        if (list) shown = list->GetItems()->ToVector();
+        vcl::input::Click(*static_cast<vcl::TControl*>(form->FindComponent("BitBtn1")));
+    });
+    const std::string before = designer.FormText();
+    QTest::mouseClick(ellipsis, Qt::LeftButton);
+    Pump();
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(shown, (std::vector<std::string>{"bvLowered", "bvNone", "bvRaised"}));
+    EXPECT_EQ(designer.FormText(), before);
+    EXPECT_TRUE(told.empty());
+}
+
+TEST_F(WorkbenchView, SavedAndOpenedAgainTheFormComesBackOnTheSurface) {
+    DropAt("TPanel", 16, 16);
+    DropAt("TVemlaEdit", 16, 120);
+    Pick("Component", "Panel1");
+    Pick("PropertyName", "Caption");
+    const auto path = (std::filesystem::temp_directory_path() / "vemla-workbench-view-saved.form").string();
+    window->AskFileName = [&](bool) { return path; };
+    EXPECT_TRUE(window->Save());
+    EXPECT_FALSE(designer.Modified());
+    EXPECT_EQ(window->windowTitle().toStdString(), "Form1 - vemla-workbench-view-saved.form");
+
+    window->New();
+    Pump();
+    EXPECT_EQ(designer.FindComponent("VemlaEdit1"), nullptr);
+    EXPECT_TRUE(window->OpenFile(path));
+    Pump();
+    auto* line = dynamic_cast<QLineEdit*>(WidgetOf("VemlaEdit1"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->window(), window.get()); // on the surface, not a window of its own
+    Advance(550);
+    EXPECT_EQ(line->text(), "Panel1");
+    EXPECT_EQ(window->Surface().FormWidget(), vcl::QtWidgetOf(*designer.Form()));
+
+    EXPECT_FALSE(window->OpenFile(path + ".missing"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told.front().find(".missing"), std::string::npos);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
