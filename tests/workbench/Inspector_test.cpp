@@ -161,6 +161,12 @@ TEST_F(Workbench, TheItemsRowOpensTheViewerModallyAndSeveralSelectedHideThePacka
     EXPECT_EQ(designer.Inspector().FindRow("Items"), nullptr);
     EXPECT_EQ(designer.Inspector().FindRow("PropertyName"), nullptr);
     EXPECT_NE(designer.Inspector().FindRow("Left"), nullptr);
+    std::vector<std::string> rows;
+    for (vcl::TInspectorRow* r : designer.Rows()) rows.push_back(r->Name());
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const std::string& a, const std::string& b) {
+        return vcl::CompareText(a, b) < 0;
+    }));
+    EXPECT_EQ(rows.size(), static_cast<std::size_t>(designer.Inspector().RowCount()));
     const std::vector<std::string> entries = designer.ComponentSelectorEntries();
     EXPECT_EQ(entries.front(), "Form1: TForm");
     EXPECT_EQ(entries.back(), "VemlaComboBox1: TVemlaComboBox");

@@ -121,6 +121,7 @@ TDesigner::~TDesigner() {
 }
 
 void TDesigner::Notify(TDesignChange change) {
+    if (change == TDesignChange::Structure || change == TDesignChange::Document) FBoundKnown = false;
     if (OnChange) OnChange(change);
 }
 
@@ -538,6 +539,7 @@ void TDesigner::DeleteNamed(const std::vector<std::string>& names) {
         return std::find(doomed.begin(), doomed.end(), c) != doomed.end();
     });
     FInspector->Select(FSelection);
+    FBoundKnown = false;
     // Innermost first, so no container lets go of children that are about to go too.
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
         FIcons.erase((*it)->GetName());
@@ -782,6 +784,15 @@ std::string TDesigner::SetRowValue(const std::string& path, const std::string& t
     return {};
 }
 
+std::vector<vcl::TInspectorRow*> TDesigner::Rows(vcl::TInspectorTab tab) {
+    std::vector<vcl::TInspectorRow*> rows;
+    for (const auto& row : FInspector->Rows(tab)) rows.push_back(row.get());
+    std::stable_sort(rows.begin(), rows.end(), [](const vcl::TInspectorRow* a, const vcl::TInspectorRow* b) {
+        return vcl::CompareText(a->Name(), b->Name()) < 0;
+    });
+    return rows;
+}
+
 std::string TDesigner::RowError(const std::string& path) const {
     auto it = FRowErrors.find(path);
     return it == FRowErrors.end() ? std::string() : it->second;
@@ -845,7 +856,15 @@ std::vector<std::string> TDesigner::ComponentSelectorEntries() const {
 }
 
 std::vector<TBindingInfo> TDesigner::Bindings() {
-    return workbench::Bindings(FForm, &FFormDesigner);
+    if (!FBoundKnown) {
+        FBound.clear();
+        for (vcl::TComponent* c : Components())
+            if (IsBoundControl(c)) FBound.push_back(c);
+        FBoundKnown = true;
+    }
+    std::vector<TBindingInfo> list;
+    for (vcl::TComponent* c : FBound) list.push_back(DescribeBinding(c, &FFormDesigner));
+    return list;
 }
 
 // --- run

@@ -163,6 +163,8 @@ public:
     // --- the Object Inspector
     vcl::TObjectInspector& Inspector() { return *FInspector; }
     vcl::TFormDesigner& FormDesigner() { return FFormDesigner; }
+    // The top rows of a tab as the Object Inspector lists them: by name, without regard to case.
+    std::vector<vcl::TInspectorRow*> Rows(vcl::TInspectorTab tab = vcl::TInspectorTab::Properties);
     // A typed or picked value for the row of that path: through the row's editor. Returns the error
     // (EConvertError, EPropertyError ...) instead of raising it; the row then shows the stored value
     // and RowError gives the message until the row is set again or the selection changes.
@@ -221,6 +223,9 @@ private:
     std::map<std::string, std::string> FRowErrors;
     std::map<std::string, vcl::TPoint> FIcons; // by component name
     std::vector<TKeptEvent> FKeptEvents;
+    // The bound controls of the form, found again only when components came or went.
+    std::vector<vcl::TComponent*> FBound;
+    bool FBoundKnown = false;
     std::vector<TUndoStep> FUndo;
     std::size_t FUndoPos = 0;
     bool FReplaying = false; // running an undo or redo: record nothing

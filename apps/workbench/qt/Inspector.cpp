@@ -39,8 +39,8 @@ TInspectorView::TInspectorView(TDesigner& designer, QWidget* parent)
         tree->setColumnCount(3);
         tree->setHeaderLabels({"Property", "Value", ""});
         tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
-        tree->setColumnWidth(0, 120);
-        tree->setColumnWidth(1, 150);
+        tree->setColumnWidth(0, 118);
+        tree->setColumnWidth(1, 132);
         tree->setRootIsDecorated(true);
         tree->setUniformRowHeights(true);
         tree->setAlternatingRowColors(true);
@@ -89,17 +89,28 @@ QTreeWidget* TInspectorView::Tree(vcl::TInspectorTab tab) const {
     return tab == vcl::TInspectorTab::Events ? FEvents : FProperties;
 }
 
-void TInspectorView::Reload() {
+void TInspectorView::Reload(bool components) {
     FFilling = true;
-    FSelector->clear();
+    const std::vector<vcl::TComponent*> all = FDesigner.Components();
+    const int count = FDesigner.Form() ? static_cast<int>(all.size()) + 1 : 0;
+    if (components || FSelector->count() != count) {
+        FSelector->clear();
+        for (const std::string& entry : FDesigner.ComponentSelectorEntries()) FSelector->addItem(Q(entry));
+    }
     int current = -1;
-    const std::vector<std::string> entries = FDesigner.ComponentSelectorEntries();
-    const std::vector<vcl::TComponent*> components = FDesigner.Components();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        FSelector->addItem(Q(entries[i]));
-        vcl::TComponent* c = i == 0 ? FDesigner.Form() : components[i - 1];
-        if (FDesigner.Selection().size() == 1 && FDesigner.Selection().front() == c)
-            current = static_cast<int>(i);
+    if (FDesigner.Selection().size() == 1) {
+        vcl::TComponent* c = FDesigner.Selection().front();
+        if (c == FDesigner.Form()) {
+            current = 0;
+        } else {
+            // Components keep their order: the position among them is the entry's.
+            const int i = c->ComponentIndex();
+            if (i >= 0 && i + 1 < count) current = i + 1;
+        }
+        if (current >= 0) {
+            const std::string cls = current == 0 ? FDesigner.FormClassName() : c->ClassName().Str();
+            FSelector->setItemText(current, Q(c->GetName() + ": " + cls));
+        }
     }
     FSelector->setCurrentIndex(current);
     FFilling = false;
@@ -140,7 +151,7 @@ void TInspectorView::Fill(vcl::TInspectorTab tab) {
     FEditor = nullptr;
     tree->clear();
     QTreeWidgetItem* again = nullptr;
-    for (const auto& row : FDesigner.Inspector().Rows(tab)) {
+    for (vcl::TInspectorRow* row : FDesigner.Rows(tab)) {
         AddRow(tree, nullptr, *row);
         QTreeWidgetItem* item = tree->topLevelItem(tree->topLevelItemCount() - 1);
         if (row->Expanded()) {
@@ -155,6 +166,7 @@ void TInspectorView::Fill(vcl::TInspectorTab tab) {
     FFilling = false;
     if (again != nullptr) {
         tree->setCurrentItem(again);
+        tree->scrollToItem(again);
         OpenEditor(again);
     }
 }

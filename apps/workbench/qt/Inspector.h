@@ -21,8 +21,9 @@ class TInspectorView final : public QWidget {
 public:
     explicit TInspectorView(TDesigner& designer, QWidget* parent = nullptr);
 
-    // Fills the selector and the rows from the designer (after any change).
-    void Reload();
+    // Fills the selector and the rows from the designer. The selector's list is made anew only when
+    // components came or went (components), else only its current entry follows the selection.
+    void Reload(bool components = true);
     // Makes the row of that path current, with its editor open; with dropDown, its value list shows.
     // False when the selection has no such row.
     bool Inspect(const std::string& path, bool dropDown);

@@ -2,7 +2,9 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 
 #include <cstdlib>
 
@@ -51,20 +53,24 @@ public:
     TGlass(TDesigner& designer, TPaletteBar& palette, QWidget* parent)
         : QWidget(parent), FDesigner(designer), FPalette(palette) {
         setObjectName("Glass");
-        setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::StrongFocus);
         setMouseTracking(true);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         vcl::TCustomForm* form = FDesigner.Form();
         if (form == nullptr) return;
-        // The grid, as dots where nothing covers the form.
-        p.setPen(QColor(0, 0, 0, 70));
-        for (int y = 0; y < height(); y += TDesigner::Grid)
-            for (int x = 0; x < width(); x += TDesigner::Grid) p.drawPoint(x, y);
+        // The grid, as dots where nothing covers the form: one tile, repeated over what is exposed.
+        if (FGridTile.isNull()) {
+            FGridTile = QPixmap(TDesigner::Grid, TDesigner::Grid);
+            FGridTile.fill(Qt::transparent);
+            QPainter t(&FGridTile);
+            t.setPen(QColor(0, 0, 0, 70));
+            t.drawPoint(0, 0);
+        }
+        p.drawTiledPixmap(e->rect(), FGridTile, e->rect().topLeft());
         for (vcl::TComponent* c : form->ComponentList()) {
             if (!FDesigner.IsNonVisual(c)) continue;
             const vcl::TPoint at = FDesigner.IconPosition(c);
@@ -135,6 +141,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override {
         if (FMode == TMode::None) return;
         FDelta = e->position().toPoint() - FStart;
+        // A drag redraws its outlines, wherever they go.
         update();
     }
 
@@ -207,8 +214,23 @@ protected:
         Guard([&] { FDesigner.MoveSelection(dx, dy, false); });
     }
 
+public:
+    // Repaints where the selection was and where it is now (the whole pane with everything).
+    void Invalidate(bool everything) {
+        QRegion now;
+        for (vcl::TComponent* c : FDesigner.Selection())
+            if (c != FDesigner.Form())
+                now += ToQ(BoundsOf(c)).adjusted(-HandleSize, -HandleSize, HandleSize, HandleSize);
+        if (everything)
+            update();
+        else
+            update(now + FPainted);
+        FPainted = now;
+    }
+
 private:
     enum class TMode { None, Drop, Move, Resize, Band };
+    QRegion FPainted; // where the selection's handles were drawn
 
     vcl::TRect BoundsOf(vcl::TComponent* c) const {
         if (auto* control = dynamic_cast<vcl::TControl*>(c)) return FDesigner.BoundsOnForm(*control);
@@ -235,6 +257,7 @@ private:
 
     TDesigner& FDesigner;
     TPaletteBar& FPalette;
+    QPixmap FGridTile;
     TMode FMode = TMode::None;
     QPoint FStart, FDelta;
     int FHandle = -1;
@@ -244,8 +267,6 @@ TSurface::TSurface(TDesigner& designer, TPaletteBar& palette, QWidget* parent)
     : QScrollArea(parent), FDesigner(designer), FPalette(palette), FHost(new QWidget) {
     setObjectName("Surface");
     FHost->setObjectName("SurfaceHost");
-    FHost->setBackgroundRole(QPalette::Dark);
-    FHost->setAutoFillBackground(true);
     setWidget(FHost);
     setWidgetResizable(false);
 }
@@ -258,9 +279,10 @@ QWidget* TSurface::Glass() const {
 
 void TSurface::Attach() {
     vcl::TCustomForm* form = FDesigner.Form();
-    FGlass = nullptr;
     FFormWidget = nullptr;
     if (form == nullptr) {
+        delete FGlass;
+        FGlass = nullptr;
         FHost->resize(0, 0);
         return;
     }
@@ -271,17 +293,21 @@ void TSurface::Attach() {
     w->move(8, 8);
     w->show();
     FFormWidget = w;
-    FGlass = new TGlass(FDesigner, FPalette, w);
+    // The pane lies over the form as its sibling, not among the form's own children: Qt's work for
+    // an update grows with the number of siblings, and a large form has thousands of controls.
+    delete FGlass;
+    FGlass = new TGlass(FDesigner, FPalette, FHost);
     FGlass->show();
-    Update();
+    Update(true);
 }
 
-void TSurface::Update() {
+void TSurface::Update(bool everything) {
     if (FFormWidget == nullptr || FGlass == nullptr) return;
-    FHost->resize(FFormWidget->width() + 16, FFormWidget->height() + 16);
-    FGlass->setGeometry(0, 0, FFormWidget->width(), FFormWidget->height());
+    const QRect r = FFormWidget->geometry();
+    if (FHost->size() != r.size() + QSize(16, 16)) FHost->resize(r.width() + 16, r.height() + 16);
+    if (FGlass->geometry() != r) FGlass->setGeometry(r);
     FGlass->raise();
-    FGlass->update();
+    FGlass->Invalidate(everything);
 }
 
 } // namespace workbench::qt

@@ -23,8 +23,9 @@ public:
 
     // Shows the designer's form (again, after Open or New); nothing when it has none.
     void Attach();
-    // Redraws the pane (selection, icons) and keeps it above every control's widget.
-    void Update();
+    // Keeps the pane over the form and redraws it: where the selection was and is, or everything
+    // (icons, after components came or went).
+    void Update(bool everything = false);
     // The pane, for tests that click on the surface.
     QWidget* Glass() const;
     // The form's widget on the surface.

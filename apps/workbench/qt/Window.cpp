@@ -36,7 +36,7 @@ TWorkbenchWindow::TWorkbenchWindow(TDesigner& designer, TPackageHost& host, std:
       FSurface(new TSurface(designer, *FPalette)), FInspector(new TInspectorView(designer)),
       FBindings(new QTreeWidget), FLive(new QTimer(this)) {
     setObjectName("Workbench");
-    resize(1180, 720);
+    resize(1240, 760);
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -51,7 +51,7 @@ TWorkbenchWindow::TWorkbenchWindow(TDesigner& designer, TPackageHost& host, std:
     inspectorDock->setObjectName("InspectorDock");
     inspectorDock->setWidget(FInspector);
     inspectorDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    inspectorDock->setMinimumWidth(390);
+    inspectorDock->setMinimumWidth(470);
     addDockWidget(Qt::LeftDockWidgetArea, inspectorDock);
 
     FBindings->setObjectName("Bindings");
@@ -141,9 +141,10 @@ void TWorkbenchWindow::Changed(TDesignChange change) {
         if (FSurface->FormWidget() == nullptr || FDesigner.Form() == nullptr ||
             vcl::QtWidgetOf(*FDesigner.Form()) != FSurface->FormWidget())
             FSurface->Attach();
+        FInspector->Reload(true);
         break;
     case TDesignChange::Structure:
-        FSurface->Update();
+        FSurface->Update(true);
         FInspector->Reload();
         ReloadBindings();
         break;
@@ -151,16 +152,25 @@ void TWorkbenchWindow::Changed(TDesignChange change) {
         FSurface->Update();
         break;
     case TDesignChange::Values:
+        FSurface->Update();
+        FInspector->Reload(false);
+        ReloadBindings();
+        break;
     case TDesignChange::Selection:
         FSurface->Update();
-        FInspector->Reload();
-        ReloadBindings();
+        FInspector->Reload(false);
         break;
     }
 }
 
 void TWorkbenchWindow::ReloadPalette() {
-    FPalette->SetPages(FHost.VisiblePages());
+    const std::vector<const vcl::TPalettePage*> pages = FHost.VisiblePages();
+    FPalette->SetPages(pages);
+    // The installed package's page is the one a person came for.
+    if (FHost.Installed())
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            for (const vcl::TPaletteItem& item : pages[i]->Items)
+                if (FHost.OwnsClass(item.ComponentClass)) FPalette->setCurrentIndex(static_cast<int>(i));
 }
 
 void TWorkbenchWindow::ReloadBindings() {
@@ -301,9 +311,11 @@ void TWorkbenchWindow::closeEvent(QCloseEvent* event) {
 bool TWorkbenchWindow::Screenshot(const std::string& path) {
     QPixmap picture = grab();
     // An open drop-down list is a window of its own: draw it where it lies over this one.
+    // Offscreen, Qt places popups without regard to the window, so it goes below its field.
     if (QWidget* list = FInspector->OpenList()) {
+        QWidget* field = FInspector->CurrentEditor();
         QPainter p(&picture);
-        p.drawPixmap(list->mapToGlobal(QPoint(0, 0)) - mapToGlobal(QPoint(0, 0)), list->grab());
+        p.drawPixmap(field->mapTo(this, QPoint(0, field->height())), list->grab());
     }
     return !picture.isNull() && picture.save(Q(path), "PNG");
 }

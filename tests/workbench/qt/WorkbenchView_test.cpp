@@ -73,9 +73,11 @@ protected:
     void ClickSurface(int x, int y, Qt::KeyboardModifiers modifiers = {}) {
         QWidget* form = window->Surface().FormWidget();
         ASSERT_NE(form, nullptr);
-        QWidget* top = form->childAt(x, y);
-        if (top == nullptr) top = form;
-        QTest::mouseClick(top, Qt::LeftButton, modifiers, top->mapFrom(form, QPoint(x, y)));
+        QWidget* host = form->parentWidget();
+        const QPoint at = form->mapTo(host, QPoint(x, y));
+        QWidget* top = host->childAt(at);
+        ASSERT_NE(top, nullptr);
+        QTest::mouseClick(top, Qt::LeftButton, modifiers, top->mapFrom(host, at));
         Pump();
     }
     // Chooses a class on the palette and clicks where it goes.
