@@ -137,6 +137,20 @@ TEST_F(Workbench, AFormOpenedAndSavedUnchangedLosesNothingInEitherFormat) {
     EXPECT_EQ(designer.FormText(), saved);
 }
 
+TEST_F(Workbench, ADesignedFormDoesNotShowItselfWhateverItsVisibleSays) {
+    const std::string path = TempFile("visible.form");
+    WriteAll(path, "object Shown: TForm\n  Visible = True\nend\n");
+    designer.Open(path);
+    vcl::Application->ProcessMessages();
+    EXPECT_TRUE(designer.Form()->GetVisible());
+    EXPECT_FALSE(designer.Form()->HandleAllocated());
+    designer.SetRowValue("Visible", "False");
+    designer.SetRowValue("Visible", "True");
+    vcl::Application->ProcessMessages();
+    EXPECT_FALSE(designer.Form()->HandleAllocated());
+    EXPECT_NE(designer.FormText().find("Visible = True"), std::string::npos);
+}
+
 TEST_F(Workbench, TheTitleCarriesTheChangedMarkUntilSaved) {
     const std::string path = TempFile("marked.form");
     WriteAll(path, SampleForm);

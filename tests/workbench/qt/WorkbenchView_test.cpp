@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -161,6 +162,10 @@ TEST_F(WorkbenchView, AClickOnADesignedControlSelectsItAndDoesNotOperateIt) {
     EXPECT_EQ(vcl::GetOrdProp(designer.FindComponent("CheckBox1"),
                               vcl::GetPropInfo(designer.FindComponent("CheckBox1"), "Checked")),
               0);
+    // Hidden at run time, it stays on the surface to be designed.
+    ASSERT_EQ(designer.SetRowValue("Visible", "False"), "");
+    Pump();
+    EXPECT_TRUE(box->isVisible());
     ClickSurface(170, 22, Qt::ShiftModifier);
     EXPECT_EQ(designer.Selection().size(), 2u);
 
@@ -229,6 +234,41 @@ TEST_F(WorkbenchView, SavedAndOpenedAgainTheFormComesBackOnTheSurface) {
     EXPECT_FALSE(window->OpenFile(path + ".missing"));
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told.front().find(".missing"), std::string::npos);
+}
+
+TEST_F(WorkbenchView, ClipboardCarriesFormTextRemovalIsRefusedAndClosingAsksToSave) {
+    DropAt("TPanel", 16, 16);
+    window->Copy();
+    const std::string text = QApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(text.rfind("object Panel1: TPanel\n", 0), 0u) << text;
+    designer.Select(designer.Form());
+    window->Paste();
+    EXPECT_NE(designer.FindComponent("Panel2"), nullptr);
+
+    DropAt("TVemlaEdit", 16, 120);
+    const int pages = window->Palette().count();
+    window->RemovePackage();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told.front().find("Form1 uses TVemlaEdit (VemlaEdit1)"), std::string::npos) << told.front();
+    EXPECT_EQ(window->Palette().count(), pages);
+    EXPECT_TRUE(host.Installed());
+
+    int asked = 0;
+    window->AskSave = [&](const std::string& name) {
+        ++asked;
+        EXPECT_EQ(name, "Form1");
+        return TWorkbenchWindow::TAnswer::Cancel;
+    };
+    EXPECT_TRUE(designer.Modified());
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(window->isVisible());
+    window->AskSave = [&](const std::string&) {
+        ++asked;
+        return TWorkbenchWindow::TAnswer::Discard;
+    };
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(asked, 2);
 }
 
 } // namespace
