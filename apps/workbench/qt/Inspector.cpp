@@ -155,10 +155,11 @@ void TInspectorView::Fill(vcl::TInspectorTab tab) {
         AddRow(tree, nullptr, *row);
         QTreeWidgetItem* item = tree->topLevelItem(tree->topLevelItemCount() - 1);
         if (row->Expanded()) {
-            tree->expandItem(item);
             delete item->takeChild(0);
             for (const auto& sub : row->SubRows()) AddRow(tree, item, *sub);
+            tree->expandItem(item);
         }
+        if (keep.empty()) continue;
         if (PathOf(item) == keep) again = item;
         for (int i = 0; i < item->childCount(); ++i)
             if (PathOf(item->child(i)) == keep) again = item->child(i);
