@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -77,9 +78,11 @@ void WriteAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The lines of a form text in the platform's spelling, sorted: what it says, whatever the order.
-std::vector<std::string> Lines(const std::string& text) {
-    std::istringstream in(vcl::ObjectBinaryToText(vcl::ObjectTextToBinary(text)));
+// The lines of a form file (text or binary) in the platform's spelling, sorted: what it says,
+// whatever the order.
+std::vector<std::string> Lines(const std::string& form) {
+    const bool binary = vcl::TestStreamFormat(form) == vcl::sofBinary;
+    std::istringstream in(vcl::ObjectBinaryToText(binary ? form : vcl::ObjectTextToBinary(form)));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     std::sort(lines.begin(), lines.end());
@@ -135,6 +138,48 @@ TEST_F(Workbench, AFormOpenedAndSavedUnchangedLosesNothingInEitherFormat) {
     designer.Open(binary);
     EXPECT_EQ(designer.Format(), workbench::TFormFormat::Binary);
     EXPECT_EQ(designer.FormText(), saved);
+}
+
+// The lost lines that carried something: a line whose removal from the original changes what the
+// form holds once read (its value was not the property's default).
+std::vector<std::string> LostValues(workbench::TDesigner& d, const std::string& original,
+                                    const std::vector<std::string>& lost, const std::string& scratch) {
+    const bool binary = vcl::TestStreamFormat(original) == vcl::sofBinary;
+    const std::string text = vcl::ObjectBinaryToText(binary ? original : vcl::ObjectTextToBinary(original));
+    WriteAll(scratch, text);
+    d.Open(scratch);
+    const std::string holds = d.FormText();
+    std::vector<std::string> carried;
+    for (const std::string& line : lost) {
+        std::string without = text;
+        without.erase(without.find(line + "\n"), line.size() + 1);
+        WriteAll(scratch, without);
+        d.Open(scratch);
+        if (d.FormText() != holds) carried.push_back(line);
+    }
+    return carried;
+}
+
+TEST_F(Workbench, RealFormsThatOpenAreSavedWithoutLoss) {
+    int opened = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(VEMLA_CORPUS_DIR)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".dfm" && ext != ".lfm")) continue;
+        try {
+            designer.Open(entry.path().string());
+        } catch (const vcl::Exception&) {
+            continue; // classes and properties the platform does not have yet
+        }
+        ++opened;
+        const std::string saved = TempFile("corpus.form");
+        designer.SaveAs(saved, workbench::TFormFormat::Text);
+        const std::string original = ReadAll(entry.path().string());
+        // Lines with a property's default value are not written again; nothing else may go.
+        const std::vector<std::string> lost = Lost(original, ReadAll(saved));
+        EXPECT_EQ(LostValues(designer, original, lost, TempFile("without.form")), std::vector<std::string>{})
+            << entry.path().filename();
+    }
+    EXPECT_GE(opened, 3);
 }
 
 TEST_F(Workbench, ADesignedFormDoesNotShowItselfWhateverItsVisibleSays) {

@@ -138,6 +138,20 @@ TEST_F(Workbench, TheComponentDropDownListsFirstWhatTheControlCanShow) {
               nullptr);
 }
 
+TEST_F(Workbench, ADoubleClickStepsThroughTheValueListAndCanBeUndone) {
+    designer.Drop(Class("TPanel"), {8, 8}, {200, 48});
+    ASSERT_EQ(designer.Inspector().FindRow("BevelOuter")->Value(), "bvRaised");
+    EXPECT_EQ(designer.EditRow("BevelOuter"), "");
+    // In the list's sorted order (bvLowered, bvNone, bvRaised): after the last, the first.
+    EXPECT_EQ(designer.Inspector().FindRow("BevelOuter")->Value(), "bvLowered");
+    EXPECT_EQ(designer.EditRow("BevelOuter"), "");
+    EXPECT_EQ(designer.Inspector().FindRow("BevelOuter")->Value(), "bvNone");
+    designer.Undo();
+    designer.Undo();
+    EXPECT_EQ(designer.Inspector().FindRow("BevelOuter")->Value(), "bvRaised");
+    EXPECT_EQ(designer.UndoLabel(), "Drop Panel1");
+}
+
 TEST_F(Workbench, TheItemsRowOpensTheViewerModallyAndSeveralSelectedHideThePackageRows) {
     designer.Drop(Class("TPanel"), {8, 8}, {200, 48});
     vcl::TComponent* combo = designer.Drop(Class("TVemlaComboBox"), {8, 80});

@@ -413,28 +413,27 @@ void TDesigner::Push(TUndoStep step) {
     FUndoPos = FUndo.size();
 }
 
-void TDesigner::Undo() {
-    if (!CanUndo()) return;
+void TDesigner::Replay(const std::function<void()>& step) {
+    // What a step does while it is replayed is not a new step.
     FReplaying = true;
     struct TDone {
         bool& Flag;
         ~TDone() { Flag = false; }
     } done{FReplaying};
-    FUndo[FUndoPos - 1].Undo();
-    --FUndoPos;
+    step();
     MarkModified();
+}
+
+void TDesigner::Undo() {
+    if (!CanUndo()) return;
+    Replay(FUndo[FUndoPos - 1].Undo);
+    --FUndoPos;
 }
 
 void TDesigner::Redo() {
     if (!CanRedo()) return;
-    FReplaying = true;
-    struct TDone {
-        bool& Flag;
-        ~TDone() { Flag = false; }
-    } done{FReplaying};
-    FUndo[FUndoPos].Redo();
+    Replay(FUndo[FUndoPos].Redo);
     ++FUndoPos;
-    MarkModified();
 }
 
 // --- editing

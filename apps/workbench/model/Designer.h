@@ -201,6 +201,7 @@ private:
     void Notify(TDesignChange change);
     void SetForm(vcl::TCustomForm* form);
     void Push(TUndoStep step);
+    void Replay(const std::function<void()>& step);
     void SyncInspector();
     std::string UniqueName(const std::string& base) const;
     std::string WriteFormText() const;

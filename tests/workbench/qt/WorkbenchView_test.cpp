@@ -271,6 +271,36 @@ TEST_F(WorkbenchView, ClipboardCarriesFormTextRemovalIsRefusedAndClosingAsksToSa
     EXPECT_EQ(asked, 2);
 }
 
+TEST_F(WorkbenchView, F9RunsTheFormInAWindowOfItsOwnAndClosingItReturnsToTheDesign) {
+    DropAt("TPanel", 16, 16);
+    DropAt("TVemlaEdit", 16, 120);
+    Pick("Component", "Panel1");
+    Pick("PropertyName", "Caption");
+    Advance(550);
+    const std::string before = designer.FormText();
+    QTest::keyClick(window.get(), Qt::Key_F9);
+    Pump();
+    vcl::TCustomForm* running = designer.Running();
+    ASSERT_NE(running, nullptr);
+    QWidget* runWindow = vcl::QtWidgetOf(*running);
+    ASSERT_NE(runWindow, nullptr);
+    EXPECT_TRUE(runWindow->isWindow());
+    EXPECT_TRUE(runWindow->isVisible());
+    auto* edit = dynamic_cast<vcl::TCustomEdit*>(running->FindComponent("VemlaEdit1"));
+    ASSERT_NE(edit, nullptr);
+    Advance(550);
+    EXPECT_EQ(edit->GetText(), "Panel1");
+    vcl::input::ReplaceText(*edit, "Running");
+    EXPECT_EQ(static_cast<vcl::TControl*>(running->FindComponent("Panel1"))->GetCaption(), "Running");
+
+    runWindow->close();
+    Pump();
+    vcl::Application->ProcessMessages();
+    Pump();
+    EXPECT_EQ(designer.Running(), nullptr);
+    EXPECT_EQ(designer.FormText(), before);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
