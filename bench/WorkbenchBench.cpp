@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include <vcl/DsgnIntf.h>
 #include <vcl/Forms.h>
 #include <vcl/Palette.h>
@@ -57,7 +59,11 @@ std::string BenchFormText() {
 
 std::string FormFile() {
     static const std::string path = [] {
-        const auto p = std::filesystem::temp_directory_path() / "vemla-workbench-bench.form";
+        // A folder of this process's own, so no other file of that name is ever written through.
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("vemla-workbench-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directory(dir);
+        const auto p = dir / "bench.form";
         std::ofstream(p) << BenchFormText();
         return p.string();
     }();
@@ -181,5 +187,6 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         vcl::TQtApplication::FlushDeletedWidgets();
     }
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include <vcl/DsgnIntf.h>
 #include <vcl/Palette.h>
 
@@ -21,6 +23,9 @@ void Workbench::SetUp() {
 
 void Workbench::TearDown() {
     designer.Close();
+    std::error_code ec;
+    std::filesystem::remove_all(
+        std::filesystem::temp_directory_path() / ("vemla-workbench-tests-" + std::to_string(getpid())), ec);
     vcl::Application->SetModalHook(nullptr);
     vcl::ResetPropertyEditorsForTests();
     vcl::ResetPaletteForTests();
@@ -49,8 +54,10 @@ vcl::Integer Workbench::Ord(const std::string& component, const char* property) 
 
 std::string Workbench::TempFile(const std::string& name) const {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto dir = std::filesystem::temp_directory_path() / "vemla-workbench-tests";
-    std::filesystem::create_directories(dir);
+    // A folder of this process's own: nothing else's file is written through a name made here.
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("vemla-workbench-tests-" + std::to_string(getpid()));
+    std::filesystem::create_directory(dir);
     return (dir / (std::string(info->name()) + "-" + name)).string();
 }
 

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <unistd.h>
+
 #include <vcl/DsgnIntf.h>
 #include <vcl/Input.h>
 #include <vcl/Palette.h>
@@ -213,11 +215,14 @@ TEST_F(WorkbenchView, SavedAndOpenedAgainTheFormComesBackOnTheSurface) {
     DropAt("TVemlaEdit", 16, 120);
     Pick("Component", "Panel1");
     Pick("PropertyName", "Caption");
-    const auto path = (std::filesystem::temp_directory_path() / "vemla-workbench-view-saved.form").string();
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("vemla-workbench-view-" + std::to_string(getpid()));
+    std::filesystem::create_directory(dir);
+    const auto path = (dir / "saved.form").string();
     window->AskFileName = [&](bool) { return path; };
     EXPECT_TRUE(window->Save());
     EXPECT_FALSE(designer.Modified());
-    EXPECT_EQ(window->windowTitle().toStdString(), "Form1 - vemla-workbench-view-saved.form");
+    EXPECT_EQ(window->windowTitle().toStdString(), "Form1 - saved.form");
 
     window->New();
     Pump();
@@ -234,6 +239,7 @@ TEST_F(WorkbenchView, SavedAndOpenedAgainTheFormComesBackOnTheSurface) {
     EXPECT_FALSE(window->OpenFile(path + ".missing"));
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told.front().find(".missing"), std::string::npos);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(WorkbenchView, ClipboardCarriesFormTextRemovalIsRefusedAndClosingAsksToSave) {
