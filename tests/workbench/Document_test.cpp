@@ -227,6 +227,18 @@ TEST_F(Workbench, AFormThatCannotBeReadIsReportedAndTheOpenFormStays) {
         EXPECT_NE(e.Message().find("line 3"), std::string::npos) << e.Message();
     }
     EXPECT_NE(designer.FindComponent("Panel1"), nullptr);
+
+    // A host that steps over classes it does not have opens the rest of the form.
+    WriteAll(path, "object F: TForm\n  object Gadget1: TGadget\n  end\n  object P: TPanel\n  end\nend\n");
+    EXPECT_THROW(designer.Open(path), vcl::EClassNotFound);
+    std::vector<std::string> problems;
+    designer.OnReadProblem = [&](const vcl::TReadProblem& p) {
+        problems.push_back(p.Path);
+        return p.Kind == vcl::TReadProblemKind::ClassNotFound;
+    };
+    designer.Open(path);
+    EXPECT_EQ(problems, std::vector<std::string>{"F.Gadget1"});
+    EXPECT_NE(designer.FindComponent("P"), nullptr);
 }
 
 TEST_F(Workbench, RunShowsAFormOutsideDesignModeThatWritesBackAndLeavesTheDesignAlone) {

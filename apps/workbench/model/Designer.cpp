@@ -194,7 +194,9 @@ void TDesigner::Open(const std::string& path) {
     std::vector<TKeptEvent> kept;
     vcl::TReadOptions options;
     options.FileName = path;
-    options.OnError = [&](const vcl::TReadProblem& problem) { return KeepEvent(problem, events, kept); };
+    options.OnError = [&](const vcl::TReadProblem& problem) {
+        return KeepEvent(problem, events, kept) || (OnReadProblem && OnReadProblem(problem));
+    };
     try {
         if (binary)
             vcl::ReadComponentFromBinary(bytes, form, options);
@@ -500,7 +502,7 @@ std::vector<vcl::TComponent*> TDesigner::InsertText(const std::string& text, vcl
     vcl::TReadOptions options;
     options.FileName = "the clipboard";
     options.OnError = [&](const vcl::TReadProblem& problem) {
-        return KeepEvent(problem, events, FKeptEvents);
+        return KeepEvent(problem, events, FKeptEvents) || (OnReadProblem && OnReadProblem(problem));
     };
     vcl::ReadComponentFromBinary(renamed, FForm, options);
     std::vector<vcl::TComponent*> made(FForm->ComponentList().begin() + static_cast<std::ptrdiff_t>(before),

@@ -25,6 +25,7 @@
 
 #include <vcl/Controls.h>
 #include <vcl/DsgnIntf.h>
+#include <vcl/Filer.h>
 #include <vcl/Forms.h>
 #include <vcl/PropertyView.h>
 
@@ -193,6 +194,10 @@ public:
 
     // Told after every change, with what changed.
     std::function<void(TDesignChange)> OnChange;
+    // Asked, when a form is opened or pasted, about the reader's problems that the designer does not
+    // step over itself (a class it does not have, say): true steps over, as TReadOptions::OnError.
+    // Where a host offers stand-ins for unknown classes, this is where it plugs in.
+    std::function<bool(const vcl::TReadProblem&)> OnReadProblem;
 
 private:
     friend class TWorkbenchFormDesigner;

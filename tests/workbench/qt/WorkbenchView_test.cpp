@@ -131,6 +131,22 @@ TEST_F(WorkbenchView, DropABoundEditBindItThroughTheDropDownsAndSeeTheLiveValue)
     Advance(550);
     EXPECT_EQ(line->text(), "Panel1");
 
+    // A width that is no number: the row says why beside it, keeps its value, and no box opens.
+    ASSERT_TRUE(window->Inspector().Inspect("Width", false));
+    auto* width = dynamic_cast<QLineEdit*>(window->Inspector().CurrentEditor());
+    ASSERT_NE(width, nullptr);
+    const QString stored = width->text();
+    width->setText("wide");
+    emit width->editingFinished();
+    Pump();
+    QTreeWidget* rows = window->Inspector().Tree(vcl::TInspectorTab::Properties);
+    const QList<QTreeWidgetItem*> found = rows->findItems("Width", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_FALSE(found.front()->text(2).isEmpty());
+    EXPECT_EQ(found.front()->text(1), stored);
+    EXPECT_TRUE(QApplication::activeModalWidget() == nullptr);
+    EXPECT_TRUE(told.empty());
+
     // The panel's caption typed into the Inspector; the edit follows within its interval.
     designer.Select(designer.FindComponent("Panel1"));
     Pump();
