@@ -41,6 +41,13 @@ TEST_F(Workbench, DropsGetUniqueNamesSnappedPlacesAndTheContainerUnderTheCursor)
     EXPECT_TRUE(designer.IsNonVisual(timer));
     EXPECT_EQ(designer.ComponentAt({106, 156}), timer);
 
+    // Renamed, it stays where it is; moved, it goes with the selection.
+    designer.Select(timer);
+    ASSERT_EQ(designer.SetRowValue("Name", "Blinker"), "");
+    EXPECT_EQ(designer.IconPosition(timer), vcl::Point(104, 152));
+    designer.MoveSelection(16, 0, true);
+    EXPECT_EQ(designer.IconPosition(timer), vcl::Point(120, 152));
+
     EXPECT_THROW(designer.Drop(vcl::TStringList::StaticClass(), {0, 0}), vcl::EComponentError);
     EXPECT_TRUE(designer.Modified());
 }

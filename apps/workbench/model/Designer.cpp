@@ -307,18 +307,18 @@ bool TDesigner::IsNonVisual(const vcl::TComponent* c) const {
 }
 
 vcl::TPoint TDesigner::IconPosition(const vcl::TComponent* c) const {
-    auto it = FIcons.find(c->GetName());
+    auto it = FIcons.find(c);
     return it == FIcons.end() ? vcl::TPoint{} : it->second;
 }
 
 void TDesigner::PlaceIcon(vcl::TComponent* c) {
-    if (!IsNonVisual(c) || FIcons.count(c->GetName())) return;
+    if (!IsNonVisual(c) || FIcons.count(c)) return;
     // Non-visual components keep no position in the form file; they line up along the bottom edge.
     const int slot = static_cast<int>(FIcons.size());
     const int perRow = std::max(1, (FForm->GetClientWidth() - Grid) / (IconSize + Grid));
     const int x = Grid + (slot % perRow) * (IconSize + Grid);
     const int y = FForm->GetClientHeight() - (IconSize + Grid) * (1 + slot / perRow);
-    FIcons[c->GetName()] = vcl::Point(x, std::max(Grid, y));
+    FIcons[c] = vcl::Point(x, std::max(Grid, y));
 }
 
 vcl::TComponent* TDesigner::ComponentAt(vcl::TPoint p) const {
@@ -543,7 +543,7 @@ void TDesigner::DeleteNamed(const std::vector<std::string>& names) {
     FBoundKnown = false;
     // Innermost first, so no container lets go of children that are about to go too.
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
-        FIcons.erase((*it)->GetName());
+        FIcons.erase(*it);
         std::erase_if(FKeptEvents, [&](const TKeptEvent& e) { return e.Object == (*it)->GetName(); });
         vcl::Free(*it);
     }
@@ -578,14 +578,15 @@ vcl::TComponent* TDesigner::Drop(vcl::TClass cls, vcl::TPoint at, vcl::TPoint si
     }
     text += "end\n";
     std::vector<vcl::TComponent*> made = InsertText(text, parent, false);
-    if (!control && !made.empty()) FIcons[name] = vcl::Point(Snap(at.X), Snap(at.Y));
+    if (!control && !made.empty()) FIcons[made.front()] = vcl::Point(Snap(at.X), Snap(at.Y));
     const std::string parentName = parent->GetName();
     const std::string dropped = ObjectsText({name});
     Push({"Drop " + name, [this, name] { DeleteNamed({name}); },
           [this, dropped, parentName, name, control, at] {
               auto* p = dynamic_cast<vcl::TWinControl*>(FindComponent(parentName));
               InsertText(dropped, p, false);
-              if (!control) FIcons[name] = vcl::Point(Snap(at.X), Snap(at.Y));
+              if (vcl::TComponent* c = FindComponent(name); c && !control)
+                  FIcons[c] = vcl::Point(Snap(at.X), Snap(at.Y));
               Select(FindComponent(name));
           }});
     MarkModified();
@@ -620,7 +621,7 @@ void TDesigner::MoveSelection(int dx, int dy, bool snap) {
             if (auto* control = dynamic_cast<vcl::TControl*>(c))
                 control->SetBounds(p.X, p.Y, control->GetWidth(), control->GetHeight());
             else if (c != nullptr)
-                FIcons[m.Name] = p;
+                FIcons[c] = p;
         }
         Notify(TDesignChange::Bounds);
     };
@@ -686,7 +687,7 @@ void TDesigner::DeleteSelection() {
               for (const TPlace& p : places) {
                   auto* parent = dynamic_cast<vcl::TWinControl*>(FindComponent(p.Parent));
                   InsertText(ExtractObjects(text, {p.Name}), parent, false);
-                  if (vcl::TComponent* c = FindComponent(p.Name); IsNonVisual(c)) FIcons[p.Name] = p.Icon;
+                  if (vcl::TComponent* c = FindComponent(p.Name); IsNonVisual(c)) FIcons[c] = p.Icon;
               }
               for (const TBinding& b : bindings) {
                   vcl::TComponent* c = FindComponent(b.Control);

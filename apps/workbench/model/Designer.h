@@ -227,7 +227,7 @@ private:
     bool FModified = false;
     std::vector<vcl::TComponent*> FSelection;
     std::map<std::string, std::string> FRowErrors;
-    std::map<std::string, vcl::TPoint> FIcons; // by component name
+    std::map<const vcl::TComponent*, vcl::TPoint> FIcons; // of the non-visual components
     std::vector<TKeptEvent> FKeptEvents;
     // The bound controls of the form, found again only when components came or went.
     std::vector<vcl::TComponent*> FBound;
