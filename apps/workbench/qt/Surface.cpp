@@ -70,7 +70,15 @@ protected:
             t.setPen(QColor(0, 0, 0, 70));
             t.drawPoint(0, 0);
         }
+        // Only where the form itself shows: not over its controls.
+        QRegion bare(e->rect());
+        for (const vcl::TControl* c : form->ControlList()) {
+            const QRect r = ToQ(c->GetBoundsRect());
+            if (r.intersects(e->rect())) bare -= r;
+        }
+        p.setClipRegion(bare);
         p.drawTiledPixmap(e->rect(), FGridTile, e->rect().topLeft());
+        p.setClipping(false);
         for (vcl::TComponent* c : form->ComponentList()) {
             if (!FDesigner.IsNonVisual(c)) continue;
             const vcl::TPoint at = FDesigner.IconPosition(c);
