@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
         workbench::qt::TWorkbenchWindow window(designer, host, {});
         window.show();
         QApplication::processEvents();
-        double open = 0;
+        double open = 0, close = 0;
         for (int run = 0; run < 3; ++run) {
             const double t = Ms([&] {
                 if (!window.OpenFile(path)) std::abort();
@@ -172,14 +172,18 @@ int main(int argc, char** argv) {
                 window.repaint();
             });
             open = run == 0 ? t : std::min(open, t);
-            designer.NewForm();
-            QApplication::processEvents();
-            vcl::TQtApplication::FlushDeletedWidgets();
+            const double c = Ms([&] {
+                designer.NewForm();
+                QApplication::processEvents();
+                vcl::TQtApplication::FlushDeletedWidgets();
+            });
+            close = run == 0 ? c : std::min(close, c);
         }
         window.OpenFile(path);
         QApplication::processEvents();
         std::printf("\nThe workbench's window, Qt offscreen\n");
         Report("  open the form to a shown surface (best of 3)", open, 2000);
+        std::printf("  %-60s %9.3f ms\n", "close it for a new form (best of 3)", close);
         // Updated: Qt has handled what the change asked for, painting included.
         Cycle(
             designer, [&] { QApplication::processEvents(); }, "");

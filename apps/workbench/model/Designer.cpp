@@ -150,7 +150,10 @@ void TDesigner::SetForm(vcl::TCustomForm* form) {
     FIcons.clear();
     FUndo.clear();
     FUndoPos = 0;
-    if (FForm != nullptr) vcl::Free(FForm);
+    if (FForm != nullptr) {
+        Notify(TDesignChange::Closing);
+        vcl::Free(FForm);
+    }
     FForm = form;
     FFormDesigner.SetRoot(form);
     FModified = false;

@@ -43,6 +43,7 @@ enum class TDesignChange {
     Bounds,    // positions or sizes
     Values,    // property values
     Selection,
+    Closing, // the form is about to be freed (before another takes its place)
 };
 
 class TDesigner;

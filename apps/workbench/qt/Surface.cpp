@@ -309,6 +309,13 @@ void TSurface::Attach() {
     Update(true);
 }
 
+void TSurface::Detach() {
+    if (FFormWidget != nullptr) FFormWidget->hide();
+    FFormWidget = nullptr;
+    delete FGlass;
+    FGlass = nullptr;
+}
+
 void TSurface::Update(bool everything) {
     if (FFormWidget == nullptr || FGlass == nullptr) return;
     const QRect r = FFormWidget->geometry();

@@ -23,6 +23,9 @@ public:
 
     // Shows the designer's form (again, after Open or New); nothing when it has none.
     void Attach();
+    // Takes the form off the surface before it is freed: hidden first, its thousands of widgets go
+    // without each one asking Qt to repaint what it covered.
+    void Detach();
     // Keeps the pane over the form and redraws it: where the selection was and is, or everything
     // (icons, after components came or went).
     void Update(bool everything = false);

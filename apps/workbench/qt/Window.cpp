@@ -148,6 +148,9 @@ void TWorkbenchWindow::Changed(TDesignChange change) {
         FInspector->Reload();
         ReloadBindings();
         break;
+    case TDesignChange::Closing:
+        FSurface->Detach();
+        break;
     case TDesignChange::Bounds:
         FSurface->Update();
         break;
