@@ -44,7 +44,7 @@ TEST_F(Workbench, InstallingPutsThePackagePageAfterThePlatformsWithItsPictures) 
     EXPECT_LT(listing.find("Standard"), listing.find(PackagePage));
 }
 
-TEST_F(Workbench, RemovalIsRefusedWhileTheFormUsesThePackageAndHidesItsPageOtherwise) {
+TEST_F(Workbench, RemovalIsRefusedWhileTheFormUsesThePackageAndTakesItsPageAwayOtherwise) {
     designer.Drop(Class("TVemlaEdit"), {16, 16});
     try {
         host.Remove({designer.Form()});
@@ -60,10 +60,13 @@ TEST_F(Workbench, RemovalIsRefusedWhileTheFormUsesThePackageAndHidesItsPageOther
     EXPECT_FALSE(host.Installed());
     const std::vector<std::string> pages = PageNames(host);
     EXPECT_EQ(std::count(pages.begin(), pages.end(), PackagePage), 0);
+    EXPECT_EQ(vcl::GetClass("TVemlaEdit"), nullptr); // form files can no longer name it
+    EXPECT_EQ(pages.front(), "Standard");
 
     host.Install(VEMLA_PACKAGE_MODULE_FILE);
     EXPECT_EQ(PageNames(host).back(), PackagePage);
     EXPECT_EQ(host.Classes().size(), 7u);
+    EXPECT_NE(designer.Drop(Class("TVemlaEdit"), {16, 16}), nullptr);
 }
 
 TEST_F(Workbench, AModuleThatCannotBeLoadedIsReportedByPath) {

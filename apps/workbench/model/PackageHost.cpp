@@ -11,17 +11,16 @@ namespace {
 
 constexpr const char* ModuleFile = "VemlaControls.so";
 
-bool SameText(const std::string& a, const std::string& b) {
-    return vcl::CompareText(a, b) == 0;
-}
-
-bool Contains(const std::vector<std::string>& names, const std::string& name) {
-    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameText(n, name); });
-}
-
 } // namespace
 
-TPackageHost::~TPackageHost() = default;
+TPackageHost::~TPackageHost() {
+    if (FModule == nullptr) return;
+    try {
+        vcl::UnloadPackage(FModule);
+    } catch (const vcl::Exception&) {
+        // Something still uses its code: the module stays, as the platform decided.
+    }
+}
 
 std::string TPackageHost::FindModule(const std::string& programPath, const std::string& given) {
     namespace fs = std::filesystem;
@@ -48,18 +47,9 @@ void TPackageHost::Install(const std::string& path) {
     FModule = module;
     FPath = path;
     FClasses.clear();
-    FPages.clear();
-    for (const vcl::TPalettePage& page : vcl::PalettePages()) {
-        bool ours = false;
+    for (const vcl::TPalettePage& page : vcl::PalettePages())
         for (const vcl::TPaletteItem& item : page.Items)
-            if (vcl::FindHInstance(item.ComponentClass) == module) {
-                FClasses.push_back(item.ComponentClass);
-                ours = true;
-            }
-        if (ours) FPages.push_back(page.Name);
-    }
-    // Installed again after a removal that could not unregister: the page comes back.
-    std::erase_if(FHiddenPages, [&](const std::string& p) { return Contains(FPages, p); });
+            if (vcl::FindHInstance(item.ComponentClass) == module) FClasses.push_back(item.ComponentClass);
 }
 
 bool TPackageHost::OwnsClass(vcl::TClass cls) const {
@@ -83,24 +73,15 @@ void TPackageHost::Remove(const std::vector<const vcl::TComponent*>& openRoots) 
     for (const vcl::TComponent* root : openRoots)
         if (std::string why = RemovalBlocker(root); !why.empty())
             throw vcl::EInvalidOperation("Cannot remove the package: " + why);
-    if (FUnregister) {
-        FUnregister(FModule);
-        vcl::UnloadPackage(FModule);
-    } else {
-        // The palette and the class registry still point into the module's code: it must stay mapped.
-        for (const std::string& p : FPages)
-            if (!Contains(FHiddenPages, p)) FHiddenPages.push_back(p);
-    }
+    vcl::UnloadPackage(FModule);
     FModule = nullptr;
     FPath.clear();
     FClasses.clear();
-    FPages.clear();
 }
 
 std::vector<const vcl::TPalettePage*> TPackageHost::VisiblePages() const {
     std::vector<const vcl::TPalettePage*> pages;
-    for (const vcl::TPalettePage& page : vcl::PalettePages())
-        if (!Contains(FHiddenPages, page.Name)) pages.push_back(&page);
+    for (const vcl::TPalettePage& page : vcl::PalettePages()) pages.push_back(&page);
     return pages;
 }
 

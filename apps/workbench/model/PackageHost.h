@@ -1,16 +1,14 @@
 // Loading the package for design, as a designer does: open the module, call its Register, and know
-// afterwards what it put on the palette so that removing it can take exactly that away again.
+// afterwards what it put on the palette.
 //
 //     workbench::TPackageHost host;
 //     host.Install(workbench::TPackageHost::FindModule(argv0));   // the palette gains its page
-//     host.Remove(openForm);                                      // refused while the form uses it
+//     host.Remove({openForm});                                    // refused while the form uses it
 //
-// Unregistering a package's classes and editors on unload is the platform's affair. Until the platform
-// offers it, a removed package stays mapped and its page is only hidden from the palette that the host
-// reports (VisiblePages); SetUnregister installs the platform's step once it exists.
+// Removing undoes the host's LoadPackage; the platform's last unload of a package takes its classes,
+// palette entries and property editors away with it.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,7 @@ public:
     TPackageHost() = default;
     TPackageHost(const TPackageHost&) = delete;
     TPackageHost& operator=(const TPackageHost&) = delete;
+    // Undoes the load it still holds; a refused unload leaves the package loaded.
     ~TPackageHost();
 
     // The module file: the path given, else VemlaControls.so beside the program, else in the lib
@@ -47,22 +46,17 @@ public:
     // VemlaControls; close it first", or empty when nothing of root comes from the package.
     std::string RemovalBlocker(const vcl::TComponent* root) const;
     // Removes the package. Raises vcl::EInvalidOperation with RemovalBlocker's message while one of
-    // the open roots uses it (the package stays).
+    // the open roots uses it, and passes on the platform's refusal (vcl::EPackageError) while something
+    // else still needs its code; the package stays in both cases.
     void Remove(const std::vector<const vcl::TComponent*>& openRoots);
 
-    // The platform's unregistration of what a module registered, run before the module is unloaded.
-    void SetUnregister(std::function<void(vcl::HMODULE)> unregister) { FUnregister = std::move(unregister); }
-
-    // The palette as the designer shows it: every page, without those the removed package left behind.
+    // The palette's pages as the designer shows them.
     std::vector<const vcl::TPalettePage*> VisiblePages() const;
 
 private:
     vcl::HMODULE FModule = nullptr;
     std::string FPath;
     std::vector<vcl::TClass> FClasses;
-    std::vector<std::string> FPages;       // the pages that Register made
-    std::vector<std::string> FHiddenPages; // pages of a package removed without unregistration
-    std::function<void(vcl::HMODULE)> FUnregister;
 };
 
 // The palette as text, for --palette: each page's name, then each class indented by two blanks.
