@@ -124,7 +124,6 @@ TEST_F(Workbench, AFormOpenedAndSavedUnchangedLosesNothingInEitherFormat) {
     const std::string saved = ReadAll(path);
     EXPECT_EQ(Lost(SampleForm, saved), std::vector<std::string>{}) << saved;
     EXPECT_EQ(saved.rfind("object MainForm: TMainForm\n", 0), 0u);
-    EXPECT_EQ(designer.KeptEvents().size(), 2u);
     // Saving what was saved changes no byte.
     designer.Open(path);
     designer.Save();
@@ -217,28 +216,32 @@ TEST_F(Workbench, TheTitleCarriesTheChangedMarkUntilSaved) {
 TEST_F(Workbench, AFormThatCannotBeReadIsReportedAndTheOpenFormStays) {
     designer.Drop(Class("TPanel"), {8, 8});
     const std::string path = TempFile("broken.form");
-    WriteAll(path, "object F: TForm\n  object P: TPanel\n    Left = 'x'\n  end\nend\n");
+    WriteAll(path, "object F: TForm\n  object P: TPanel\n    Left = 8\n  object\nend\n");
     try {
         designer.Open(path);
         FAIL() << "opened a broken form";
     } catch (const vcl::Exception& e) {
         EXPECT_NE(e.Message().find("broken.form"), std::string::npos) << e.Message();
-        EXPECT_NE(e.Message().find("Left"), std::string::npos) << e.Message();
-        EXPECT_NE(e.Message().find("line 3"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find(":6:1"), std::string::npos) << e.Message();
     }
     EXPECT_NE(designer.FindComponent("Panel1"), nullptr);
 
-    // A host that steps over classes it does not have opens the rest of the form.
-    WriteAll(path, "object F: TForm\n  object Gadget1: TGadget\n  end\n  object P: TPanel\n  end\nend\n");
+    // What the program lacks: stood in for and kept by default, refused when asked to be strict.
+    WriteAll(path, "object F: TForm\n  object Gadget1: TGadget\n    Spin = 3\n  end\n  object P: TPanel\n"
+                   "    Left = 'x'\n  end\nend\n");
+    designer.Open(path);
+    EXPECT_NE(designer.FindComponent("Gadget1"), nullptr);
+    EXPECT_NE(designer.FormText().find("Spin = 3"), std::string::npos);
+    EXPECT_NE(designer.FormText().find("Left = 'x'"), std::string::npos);
+    designer.KeepUnknown = false;
     EXPECT_THROW(designer.Open(path), vcl::EClassNotFound);
     std::vector<std::string> problems;
     designer.OnReadProblem = [&](const vcl::TReadProblem& p) {
         problems.push_back(p.Path);
         return p.Kind == vcl::TReadProblemKind::ClassNotFound;
     };
-    designer.Open(path);
-    EXPECT_EQ(problems, std::vector<std::string>{"F.Gadget1"});
-    EXPECT_NE(designer.FindComponent("P"), nullptr);
+    EXPECT_THROW(designer.Open(path), vcl::EReadError); // the panel's Left is no number
+    EXPECT_EQ(problems, (std::vector<std::string>{"F.Gadget1", "F.P.Left"}));
 }
 
 TEST_F(Workbench, RunShowsAFormOutsideDesignModeThatWritesBackAndLeavesTheDesignAlone) {

@@ -140,12 +140,17 @@ TEST_F(Workbench, TheComponentDropDownListsFirstWhatTheControlCanShow) {
 
 TEST_F(Workbench, ADoubleClickStepsThroughTheValueListAndCanBeUndone) {
     designer.Drop(Class("TPanel"), {8, 8}, {200, 48});
-    ASSERT_EQ(designer.Inspector().FindRow("BevelOuter")->Value(), "bvRaised");
+    vcl::TInspectorRow* row = designer.Inspector().FindRow("BevelOuter");
+    ASSERT_EQ(row->Value(), "bvRaised");
+    // The next entry in the list's sorted order; after the last, the first.
+    const std::vector<std::string> list = row->Values();
+    const auto at = std::find(list.begin(), list.end(), "bvRaised") - list.begin();
+    const std::string next = list[static_cast<std::size_t>(at + 1) % list.size()];
+    const std::string after = list[static_cast<std::size_t>(at + 2) % list.size()];
     EXPECT_EQ(designer.EditRow("BevelOuter"), "");
-    // In the list's sorted order (bvLowered, bvNone, bvRaised): after the last, the first.
-    EXPECT_EQ(designer.Inspector().FindRow("BevelOuter")->Value(), "bvLowered");
+    EXPECT_EQ(designer.Inspector().FindRow("BevelOuter")->Value(), next);
     EXPECT_EQ(designer.EditRow("BevelOuter"), "");
-    EXPECT_EQ(designer.Inspector().FindRow("BevelOuter")->Value(), "bvNone");
+    EXPECT_EQ(designer.Inspector().FindRow("BevelOuter")->Value(), after);
     designer.Undo();
     designer.Undo();
     EXPECT_EQ(designer.Inspector().FindRow("BevelOuter")->Value(), "bvRaised");

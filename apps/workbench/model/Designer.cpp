@@ -197,6 +197,9 @@ void TDesigner::Open(const std::string& path) {
     std::vector<TKeptEvent> kept;
     vcl::TReadOptions options;
     options.FileName = path;
+    // What the program lacks (classes, properties, values, the form's own methods) is stood in for and
+    // kept, so that the form is written back as the file had it.
+    options.KeepUnknown = KeepUnknown;
     options.OnError = [&](const vcl::TReadProblem& problem) {
         return KeepEvent(problem, events, kept) || (OnReadProblem && OnReadProblem(problem));
     };
@@ -879,8 +882,11 @@ vcl::TCustomForm* TDesigner::Run() {
     StopRun();
     const vcl::RawByteString stream = vcl::WriteComponentToBinary(FForm);
     auto* form = static_cast<vcl::TCustomForm*>(FForm->ClassType()->CreateInstance(nullptr));
+    // The running form keeps what the program lacks as the designed one does; kept events are not called.
+    vcl::TReadOptions options;
+    options.KeepUnknown = true;
     try {
-        vcl::ReadComponentFromBinary(stream, form);
+        vcl::ReadComponentFromBinary(stream, form, options);
     } catch (...) {
         vcl::Free(form);
         throw;

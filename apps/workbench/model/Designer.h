@@ -199,6 +199,9 @@ public:
     // step over itself (a class it does not have, say): true steps over, as TReadOptions::OnError.
     // Where a host offers stand-ins for unknown classes, this is where it plugs in.
     std::function<bool(const vcl::TReadProblem&)> OnReadProblem;
+    // Opens forms keeping what the program lacks (placeholders for unknown classes, kept properties
+    // and values); off, such a form fails to open with the reader's message.
+    bool KeepUnknown = true;
 
 private:
     friend class TWorkbenchFormDesigner;

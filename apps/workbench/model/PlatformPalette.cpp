@@ -2,6 +2,7 @@
 
 #include <vcl/Buttons.h>
 #include <vcl/CheckLst.h>
+#include <vcl/ComCtrlsPalette.h>
 #include <vcl/ExtCtrls.h>
 #include <vcl/Palette.h>
 #include <vcl/Spin.h>
@@ -17,6 +18,7 @@ void RegisterPlatformPages() {
     vcl::RegisterComponents("Additional", {vcl::TBitBtn::StaticClass(), vcl::TCheckListBox::StaticClass()});
     vcl::RegisterComponents("System", {vcl::TTimer::StaticClass()});
     vcl::RegisterComponents("Samples", {vcl::TSpinEdit::StaticClass()});
+    vcl::RegisterComCtrlsComponents();
 }
 
 } // namespace workbench

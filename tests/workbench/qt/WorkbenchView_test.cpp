@@ -221,7 +221,7 @@ TEST_F(WorkbenchView, TheItemsEllipsisOpensTheViewerModallyAndCancelChangesNothi
     QTest::mouseClick(ellipsis, Qt::LeftButton);
     Pump();
     EXPECT_TRUE(visible);
-    EXPECT_EQ(shown, (std::vector<std::string>{"bvLowered", "bvNone", "bvRaised"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"bvLowered", "bvNone", "bvRaised", "bvSpace"}));
     EXPECT_EQ(designer.FormText(), before);
     EXPECT_TRUE(told.empty());
 }
