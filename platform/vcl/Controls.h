@@ -162,7 +162,7 @@ VCL_EVENT_TYPE(TStartDragEvent, TObject*, TDragObject*&);
 // ---------------------------------------------------------------------------------------------------
 // TControl
 
-class TControl : public TComponent {
+class TControl : public TComponent, private TActionClient {
     VCL_CLASS(TControl, TComponent)
 public:
     explicit TControl(TComponent* AOwner);
@@ -245,11 +245,20 @@ public:
     void SetDragMode(TDragMode value) { FDragMode = value; }
     TPopupMenu* GetPopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* value);
+    // The action (ActnList.h) whose caption, enabled state, hint and visibility the control shows, and
+    // which a click runs when the control has no OnClick of its own.
+    TBasicAction* GetAction() const { return FActionLink.Action(); }
+    void SetAction(TBasicAction* value);
 
     // Stored rules: an attribute taken from the parent is not stored.
     bool IsColorStored() const { return !FParentColor; }
     bool IsFontStored() const { return !FParentFont; }
     bool IsShowHintStored() const { return !FParentShowHint; }
+    // What an action supplies is stored only where the control differs from it.
+    bool IsCaptionStored() const;
+    bool IsEnabledStored() const;
+    bool IsHintStored() const;
+    bool IsVisibleStored() const;
 
     // --- events (the fields are published by the concrete classes)
     TNotifyEvent GetOnClick() const { return FOnClick; }
@@ -301,9 +310,14 @@ protected:
     friend struct input::detail::TAccess;
     friend class TWinControl;
 
-    // The platform's click notification: fires OnClick. Descendants override it ("dynamic method") and
-    // call the inherited one.
+    // The platform's click notification: fires OnClick, or runs the action when the control has no
+    // handler of its own (or the action's). Descendants override it ("dynamic method") and call the
+    // inherited one.
     virtual void Click();
+    // Takes the action's attributes; checkDefaults (while the control is read from a form file) takes
+    // only those that the control left at their defaults. Descendants that show more (a check mark)
+    // override it and call the inherited one.
+    virtual void ActionChange(TCustomAction& action, bool checkDefaults);
     virtual void DblClick();
     // What a person's click on the control does; Click() for most controls, Toggle for a check box.
     virtual void UserClick() { Click(); }
@@ -348,6 +362,7 @@ protected:
 
 private:
     void FontObjectChanged(TObject* sender);
+    void ActionChanged(TCustomAction& action) override { ActionChange(action, Is(csLoading)); }
 
     TWinControl* FParent = nullptr;
     Integer FLeft = 0;
@@ -370,6 +385,7 @@ private:
     TCursor FDragCursor = crDrag;
     TDragMode FDragMode = dmManual;
     TPopupMenu* FPopupMenu = nullptr;
+    TActionLink FActionLink{*this, *this};
     std::unique_ptr<TControlPeer> FPeer;
     bool FHandleAllocated = false;
 };

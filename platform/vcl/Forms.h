@@ -271,6 +271,10 @@ public:
     TNotifyEvent GetOnResize() const { return FOnResize; }
     void SetOnResize(TNotifyEvent value) { FOnResize = value; }
 
+    // The menu bar (Menus.h); a form peer that is a TMenuBarHost shows it.
+    TMainMenu* GetMenu() const { return FMenu; }
+    void SetMenu(TMainMenu* value);
+
     bool DialogKey(Word key, TShiftState shift) override;
     // A button's ModalResult becomes the form's.
     void ChildModalResult(TControl* source, TModalResult value) override;
@@ -306,7 +310,9 @@ private:
     void FocusFirst();     // ActiveControl, else the first control in tab order
     void CloseModal();     // the closing steps once ModalResult is set in ShowModal
     void UpdateFormPeer() const;
+    void UpdateMenuBar() const;
 
+    TMainMenu* FMenu = nullptr;
     TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
     TFormBorderStyle FBorderStyle = bsSizeable;
     bool FAutoScroll = true;

@@ -85,7 +85,8 @@ PTypeInfo TypeInfoHelpContext() {
 VCL_PUBLISHED(TDragObject)
 
 // Every control publishes its bounds, cursor and hint; the rest is declared here and published by the
-// concrete classes.
+// concrete classes. A class that publishes Action gives Caption, Enabled, Hint and Visible the stored
+// rules IsCaptionStored and the like, so its form file keeps only what differs from the action.
 VCL_PUBLISHED(TControl,
     Property("Left",           &TControl::GetLeft,           &TControl::SetLeft),
     Property("Top",            &TControl::GetTop,            &TControl::SetTop),
@@ -94,6 +95,7 @@ VCL_PUBLISHED(TControl,
     Property("Cursor",         &TControl::GetCursor,         &TControl::SetCursor).Default(crDefault),
     Property("Hint",           &TControl::GetHint,           &TControl::SetHint),
     Property("Align",          &TControl::GetAlign,          &TControl::SetAlign).Default(alNone).Public(),
+    Property("Action",         &TControl::GetAction,         &TControl::SetAction).Public(),
     Property("Caption",        &TControl::GetText,           &TControl::SetText).Type(TypeInfoCaption()).Public(),
     Property("Color",          &TControl::GetColor,          &TControl::SetColor).Default(clWindow)
                                                              .Stored(&TControl::IsColorStored).Public(),
@@ -164,6 +166,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_uni
 }
 
 TControl::~TControl() {
+    FActionLink.Set(nullptr);
     FPeer.reset();
     FHandleAllocated = false;
     // A TWinControl has left its parent in its own destructor already.
@@ -373,6 +376,35 @@ void TControl::SetPopupMenu(TPopupMenu* value) {
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent != nullptr && AComponent == FPopupMenu) FPopupMenu = nullptr;
+    if (Operation == opRemove) FActionLink.Removed(AComponent);
+}
+
+void TControl::SetAction(TBasicAction* value) {
+    FActionLink.Set(value);
+}
+
+void TControl::ActionChange(TCustomAction& action, bool checkDefaults) {
+    if (!checkDefaults || FText.empty()) SetCaption(action.GetCaption());
+    if (!checkDefaults || FEnabled) SetEnabled(action.GetEnabled());
+    if (!checkDefaults || FHint.empty()) SetHint(action.GetHint());
+    if (!checkDefaults || FVisible) SetVisible(action.GetVisible());
+}
+
+bool TControl::IsCaptionStored() const {
+    const TCustomAction* a = FActionLink.Custom();
+    return a == nullptr || a->GetCaption() != FText;
+}
+bool TControl::IsEnabledStored() const {
+    const TCustomAction* a = FActionLink.Custom();
+    return a == nullptr || a->GetEnabled() != FEnabled;
+}
+bool TControl::IsHintStored() const {
+    const TCustomAction* a = FActionLink.Custom();
+    return a == nullptr || a->GetHint() != FHint;
+}
+bool TControl::IsVisibleStored() const {
+    const TCustomAction* a = FActionLink.Custom();
+    return a == nullptr || a->GetVisible() != FVisible;
 }
 
 void TControl::Loaded() {
@@ -391,7 +423,7 @@ void TControl::SetParentComponent(TComponent* value) {
 }
 
 void TControl::Click() {
-    FOnClick(this);
+    if (!FActionLink.Click(FOnClick)) FOnClick(this);
 }
 
 void TControl::DblClick() {

@@ -17,6 +17,7 @@ PTypeInfo TypeInfoBorderIcons() {
 // clang-format off
 VCL_PUBLISHED(TCustomForm,
     Property("ActiveControl",  &TCustomForm::GetActiveControl,  &TCustomForm::SetActiveControl).Public(),
+    Property("Menu",           &TCustomForm::GetMenu,           &TCustomForm::SetMenu).Public(),
     Property("AutoScroll",     &TCustomForm::GetAutoScroll,     &TCustomForm::SetAutoScroll).Default(true)
                                                                 .Stored(&TCustomForm::IsAutoScrollStored).Public(),
     Property("BorderIcons",    &TCustomForm::GetBorderIcons,    &TCustomForm::SetBorderIcons)
@@ -50,7 +51,7 @@ VCL_PUBLISHED(TCustomForm,
 VCL_PUBLISHED(TForm,
     Publish("ActiveControl"), Publish("AutoScroll"), Publish("BorderIcons"), Publish("BorderStyle"),
     Publish("Caption"), Publish("ClientHeight"), Publish("ClientWidth"), Publish("Color"), Publish("Ctl3D"),
-    Publish("Font"), Publish("OldCreateOrder"), Publish("PixelsPerInch"), Publish("PopupMenu"),
+    Publish("Font"), Publish("Menu"), Publish("OldCreateOrder"), Publish("PixelsPerInch"), Publish("PopupMenu"),
     Publish("Position"), Publish("Scaled"), Publish("ShowHint"), Publish("TextHeight"), Publish("Visible"),
     Publish("WindowState"),
     Publish("OnClick"), Publish("OnClose"), Publish("OnCloseQuery"), Publish("OnCreate"), Publish("OnDblClick"),
@@ -449,6 +450,22 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent != nullptr && AComponent == FActiveControl)
         FActiveControl = nullptr;
+    if (Operation == opRemove && AComponent != nullptr && AComponent == FMenu) {
+        FMenu = nullptr;
+        UpdateMenuBar();
+    }
+}
+
+void TCustomForm::SetMenu(TMainMenu* value) {
+    if (value == FMenu) return;
+    if (FMenu != nullptr) FMenu->RemoveFreeNotification(this);
+    FMenu = value;
+    if (FMenu != nullptr) FMenu->FreeNotification(this);
+    UpdateMenuBar();
+}
+
+void TCustomForm::UpdateMenuBar() const {
+    if (auto* host = dynamic_cast<TMenuBarHost*>(Peer())) host->SetMainMenu(FMenu);
 }
 
 void TCustomForm::BeforeDestruction() {
@@ -507,6 +524,7 @@ std::unique_ptr<TControlPeer> TCustomForm::CreatePeer() {
 void TCustomForm::InitializePeer() {
     TWinControl::InitializePeer();
     UpdateFormPeer();
+    if (FMenu != nullptr) UpdateMenuBar();
 }
 
 // ---------------------------------------------------------------------------------------------------

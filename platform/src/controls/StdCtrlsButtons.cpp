@@ -8,15 +8,16 @@ namespace vcl {
 VCL_PUBLISHED(TButtonControl)
 
 VCL_PUBLISHED(TButton,
+    Publish("Action"),
     Property("Cancel",      &TButton::GetCancel,      &TButton::SetCancel).Default(false),
-    Publish("Caption"),
+    Publish("Caption").Stored(&TControl::IsCaptionStored),
     Property("Default",     &TButton::GetDefault,     &TButton::SetDefault).Default(false),
-    Publish("DragCursor"), Publish("DragMode"), Publish("Enabled"), Publish("Font"),
+    Publish("DragCursor"), Publish("DragMode"), Publish("Enabled").Stored(&TControl::IsEnabledStored), Publish("Font"),
     Property("ModalResult", &TButton::GetModalResult, &TButton::SetModalResult).Type(TypeInfoModalResult()).Default(0),
     Publish("ParentFont"), Publish("ParentShowHint"), Publish("PopupMenu"), Publish("ShowHint"),
     Publish("TabOrder"),
     Property("TabStop",     &TWinControl::GetTabStop, &TWinControl::SetTabStop).Default(true),
-    Publish("Visible"),
+    Publish("Visible").Stored(&TControl::IsVisibleStored),
     Publish("OnClick"), Publish("OnDragDrop"), Publish("OnDragOver"), Publish("OnEndDrag"), Publish("OnEnter"),
     Publish("OnExit"), Publish("OnKeyDown"), Publish("OnKeyPress"), Publish("OnKeyUp"), Publish("OnMouseDown"),
     Publish("OnMouseMove"), Publish("OnMouseUp"), Publish("OnStartDrag"))

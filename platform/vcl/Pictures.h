@@ -1,0 +1,170 @@
+// Pictures: bitmaps, PNG images and the picture that holds one graphic of any format.
+//
+// A graphic keeps the bytes of its file (a .bmp, a .png ...) exactly as it was given them, so a form
+// file written back carries the same data, and decodes what it can into 32-bit pixels that widgetsets
+// draw: BMP (1, 4, 8, 16, 24 and 32 bits per pixel, uncompressed or bit fields) and PNG (every colour
+// type at 8 bits or less per sample and 16-bit samples, not interlaced). Other formats (JPEG, icons)
+// are kept and written back, with no pixels.
+//
+// Form files store a graphic as a binary property:
+//
+// - a bitmap's own "Data" (Glyph.Data, Bitmap.Data): the file's size as 4 bytes, then the file;
+// - a picture's "Data" (Picture.Data): the graphic's class name as a short string (a length byte, then
+//   the name: "TBitmap", "TPngImage", "TPortableNetworkGraphic", "TJPEGImage", "TIcon" ...), then the
+//   graphic's bytes, with or without the 4-byte size before them, as the class writes them.
+//
+// Malformed data raise EInvalidGraphic naming what is wrong; the graphic is left as it was.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <vcl/Classes.h>
+#include <vcl/Graphics.h>
+#include <vcl/Streaming.h>
+
+namespace vcl {
+
+VCL_EXCEPTION(EInvalidGraphic, Exception);
+
+// Decoded pixels, 0xAARRGGBB, rows top first.
+struct TRasterImage {
+    Integer Width = 0;
+    Integer Height = 0;
+    std::vector<std::uint32_t> Pixels;
+
+    bool Empty() const { return Pixels.empty(); }
+    std::uint32_t Pixel(Integer x, Integer y) const {
+        return Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                      static_cast<std::size_t>(x)];
+    }
+    // The part at (x, y) of the given size, clipped to the image.
+    TRasterImage Crop(Integer x, Integer y, Integer width, Integer height) const;
+};
+
+// The file decoders; EInvalidGraphic for malformed data. source names the data in messages.
+TRasterImage DecodeBmp(std::string_view file, std::string_view source);
+TRasterImage DecodePng(std::string_view file, std::string_view source);
+// A 32-bit BMP file of the pixels (alpha kept), for graphics made in code.
+RawByteString EncodeBmp(const TRasterImage& image);
+
+class TGraphic : public TPersistent {
+    VCL_CLASS(TGraphic, TPersistent)
+public:
+    TGraphic() = default;
+
+    bool Empty() const { return FFile.empty(); }
+    Integer GetWidth() const { return FWidth; }
+    Integer GetHeight() const { return FHeight; }
+    bool GetTransparent() const { return FTransparent; }
+    void SetTransparent(bool value);
+
+    // The file's bytes as given; empty for an empty graphic.
+    const RawByteString& FileBytes() const { return FFile; }
+    // The decoded pixels; empty when the format is not decoded here.
+    const TRasterImage& Image() const { return FImage; }
+
+    // Takes a file's bytes (empty: the graphic becomes empty). EInvalidGraphic for malformed ones.
+    void LoadFromBytes(std::string_view file, std::string_view source = "graphic");
+    // Takes pixels (an EncodeBmp file for a bitmap).
+    virtual void SetImage(const TRasterImage& image);
+
+    // What a picture's Data carries after the class name, and back.
+    virtual RawByteString SaveData() const;
+    virtual void LoadData(std::string_view data, std::string_view source);
+
+    void Assign(TPersistent* source) override;
+
+    TNotifyEvent GetOnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent value) { FOnChange = value; }
+
+protected:
+    // Decodes the file into FImage, FWidth, FHeight; raises EInvalidGraphic. The default keeps the
+    // bytes undecoded.
+    virtual void Decode(std::string_view file, std::string_view source);
+    void Changed();
+
+    RawByteString FFile;
+    TRasterImage FImage;
+    Integer FWidth = 0;
+    Integer FHeight = 0;
+    bool FTransparent = false;
+    bool FSized = true; // SaveData puts the 4-byte size before the file
+    TNotifyEvent FOnChange;
+};
+
+// A .bmp file. Published as a property (Glyph, Bitmap) it stores itself as "Data".
+class TBitmap : public TGraphic {
+    VCL_CLASS(TBitmap, TGraphic)
+public:
+    TBitmap() = default;
+    void SetImage(const TRasterImage& image) override;
+    void DefineProperties(TFiler& filer) override;
+
+protected:
+    void Decode(std::string_view file, std::string_view source) override;
+};
+
+// A .png file.
+class TPngImage : public TGraphic {
+    VCL_CLASS(TPngImage, TGraphic)
+public:
+    TPngImage() = default;
+
+protected:
+    void Decode(std::string_view file, std::string_view source) override;
+};
+
+// A graphic of a class that the platform does not decode (JPEG, icons, metafiles): kept under its class
+// name and written back as read.
+class TKeptGraphic : public TGraphic {
+    VCL_CLASS(TKeptGraphic, TGraphic)
+public:
+    TKeptGraphic() = default;
+    const AnsiString& GraphicClassName() const { return FClassName; }
+    void SetGraphicClassName(const AnsiString& name) { FClassName = name; }
+    void Assign(TPersistent* source) override;
+
+private:
+    AnsiString FClassName;
+};
+
+// Holds one graphic of any class (or none) and stores it as "Data".
+class TPicture : public TPersistent {
+    VCL_CLASS(TPicture, TPersistent)
+public:
+    TPicture();
+    ~TPicture() override;
+
+    // Nil when empty.
+    TGraphic* GetGraphic() const { return FGraphic.get(); }
+    // Copies the graphic (nil empties the picture).
+    void SetGraphic(TGraphic* value);
+    // The graphic when it is a bitmap; nil otherwise.
+    TBitmap* GetBitmap() const;
+    Integer GetWidth() const { return FGraphic ? FGraphic->GetWidth() : 0; }
+    Integer GetHeight() const { return FGraphic ? FGraphic->GetHeight() : 0; }
+    // The class name the graphic is stored under, empty when there is none.
+    AnsiString GraphicClassName() const;
+
+    // A picture's Data: the class name, then the graphic's data. An empty name empties the picture.
+    void LoadData(std::string_view data, std::string_view source);
+    RawByteString SaveData() const;
+
+    void Assign(TPersistent* source) override;
+    void DefineProperties(TFiler& filer) override;
+
+    TNotifyEvent GetOnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent value) { FOnChange = value; }
+
+private:
+    void GraphicChanged(TObject* sender);
+    void Take(std::unique_ptr<TGraphic> graphic);
+
+    std::unique_ptr<TGraphic> FGraphic;
+    TNotifyEvent FOnChange;
+};
+
+} // namespace vcl
