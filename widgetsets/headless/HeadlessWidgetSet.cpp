@@ -307,6 +307,11 @@ void THeadlessCheckListBoxPeer::SetAllowGrayed(bool allowGrayed) {
 THeadlessFormPeer::THeadlessFormPeer(TControl& form, THeadlessWidgetSet& ws)
     : TRecordingWinPeer(form, "Form", ws) {}
 
+void THeadlessFormPeer::SetMainMenu(TMainMenu* menu) {
+    MainMenu = menu;
+    Record("Menu=" + (menu == nullptr ? std::string("nil") : menu->GetName()));
+}
+
 void THeadlessFormPeer::SetBorderStyle(TFormBorderStyle style) {
     FormBorderStyle = style;
     Record("BorderStyle=" + GetEnumName(TypeInfoOf<TFormBorderStyle>(), style));

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include <vcl/Input.h>
+#include <vcl/Menus.h>
 #include <vcl/WidgetSet.h>
 
 namespace vcl::headless {
@@ -441,9 +442,12 @@ public:
     void SetAllowGrayed(bool allowGrayed) override;
 };
 
-class THeadlessFormPeer final : public TRecordingWinPeer<TFormPeer> {
+class THeadlessFormPeer final : public TRecordingWinPeer<TFormPeer>, public TMenuBarHost {
 public:
     THeadlessFormPeer(TControl& form, THeadlessWidgetSet& ws);
+    // The menu bar shown, nil for none; recorded as "Menu=MainMenu1".
+    TMainMenu* MainMenu = nullptr;
+    void SetMainMenu(TMainMenu* menu) override;
     void SetBorderStyle(TFormBorderStyle style) override;
     void BeginModal() override;
     void EndModal() override;

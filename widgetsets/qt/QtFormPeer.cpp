@@ -1,11 +1,13 @@
 // The form's peer: a top-level window with the form's caption, border style and title-bar buttons.
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
 
 #include <vcl/Forms.h>
 
+#include "QtMenus.h"
 #include "QtPeer.h"
 #include "QtWidgetSet.h"
 
@@ -24,6 +26,8 @@ public:
     std::function<void()> OnClose;
     // The person moved or resized the window.
     std::function<void()> OnGeometry;
+    // The height of the menu bar at the top, 0 without one.
+    int MenuHeight = 0;
 
 protected:
     void closeEvent(QCloseEvent* event) override {
@@ -32,6 +36,8 @@ protected:
     }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
+        if (auto* bar = findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
+            bar->setGeometry(0, 0, width(), bar->height());
         if (event->spontaneous() && OnGeometry) OnGeometry();
     }
     void moveEvent(QMoveEvent* event) override {
@@ -40,7 +46,7 @@ protected:
     }
 };
 
-class TQtFormPeer final : public TQtWinPeer<TFormPeer, TQtFormWidget> {
+class TQtFormPeer final : public TQtWinPeer<TFormPeer, TQtFormWidget>, public TMenuBarHost {
 public:
     explicit TQtFormPeer(TCustomForm& form) : TQtWinPeer(form, new TQtFormWidget), FForm(form) {
         TQtFormWidget* w = FWidget;
@@ -54,7 +60,9 @@ public:
         w->OnGeometry = [link, w] {
             auto* c = static_cast<TCustomForm*>(link->Control());
             if (c == nullptr || !w->isVisible()) return;
-            const QRect g = w->geometry();
+            // The menu bar lies above the form's own area.
+            QRect g = w->geometry();
+            g.setHeight(g.height() - w->MenuHeight);
             if (g == QRect(c->GetLeft(), c->GetTop(), c->GetWidth(), c->GetHeight())) return;
             // The window's size is the form's: its children realign, OnResize fires.
             Deliver(c, [c, g] { c->SetBounds(g.x(), g.y(), g.width(), g.height()); });
@@ -65,7 +73,8 @@ public:
     void SetBounds(Integer left, Integer top, Integer width, Integer height) override {
         // A window larger than any screen is cut to MaxWindowSize: its picture (and the offscreen
         // platform's backing store) would otherwise need more memory than there is.
-        const QRect r = WidgetGeometry(left, top, width, height, 1, MaxWindowSize);
+        // The menu bar lies above the form's own area: the window is taller by its height.
+        const QRect r = WidgetGeometry(left, top, width, Int64{height} + MenuHeight(), 1, MaxWindowSize);
         if (Embedded()) {
             // On a designer's surface the position is the designer's; the size is the form's.
             FWidget->resize(r.size());
@@ -86,6 +95,21 @@ public:
     }
 
     void SetText(const AnsiString& text) override { FWidget->setWindowTitle(ToQ(text)); }
+
+    // The window grows by the bar's height, so the form's area below it keeps its size; controls made
+    // after the bar are placed below it.
+    void SetMainMenu(TMainMenu* menu) override {
+        if (FMenuBar && FMenuBar->Menu() == menu) return;
+        FMenuBar.reset();
+        if (menu != nullptr) {
+            FMenuBar = std::make_unique<TQtMenuBar>(FWidget, *menu);
+            FMenuBar->Bar()->setGeometry(0, 0, FForm.GetWidth(), FMenuBar->Bar()->sizeHint().height());
+        }
+        FWidget->MenuHeight = MenuHeight();
+        SetBounds(FForm.GetLeft(), FForm.GetTop(), FForm.GetWidth(), FForm.GetHeight());
+    }
+
+    QPoint ClientOffset() const override { return QPoint(0, MenuHeight()); }
 
     void SetVisible(bool visible) override {
         // A designed form's Visible is a value to store; its designer shows it.
@@ -191,7 +215,10 @@ private:
         }
     }
 
+    int MenuHeight() const { return FMenuBar && FMenuBar->Bar() ? FMenuBar->Bar()->height() : 0; }
+
     TCustomForm& FForm;
+    std::unique_ptr<TQtMenuBar> FMenuBar;
     TFormBorderStyle FStyle = bsSizeable;
     bool FShown = false;
     bool FLimited = false; // the size is fixed (ApplySizeLimits)

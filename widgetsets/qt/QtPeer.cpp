@@ -355,6 +355,7 @@ TParentPlace ParentPlaceOf(const TControl& control) {
     for (TWinControl* p = control.GetParent(); p != nullptr; p = p->GetParent()) {
         if (auto* qt = dynamic_cast<TQtPeerBase*>(p->Peer())) {
             place.Widget = qt->ClientWidget();
+            place.Offset += qt->ClientOffset();
             return place;
         }
         const QRect at = WidgetGeometry(Int64{place.Offset.x()} + p->GetLeft(),

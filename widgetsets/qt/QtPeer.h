@@ -90,8 +90,10 @@ public:
     virtual ~TQtPeerBase() = default;
 
     virtual QWidget* Widget() const = 0;
-    // Where the children's widgets go.
+    // Where the children's widgets go, and where the control's client area starts in it (below a
+    // form's menu bar).
     virtual QWidget* ClientWidget() const { return Widget(); }
+    virtual QPoint ClientOffset() const { return {}; }
 };
 
 // The widget that a new peer's widget goes into, and where the control's coordinates start in it: the

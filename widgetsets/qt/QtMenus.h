@@ -1,0 +1,41 @@
+// A main menu shown as a window's QMenuBar. Internal to the widgetset.
+#pragma once
+
+#include <QPointer>
+
+#include <vcl/Menus.h>
+
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace vcl::qtws {
+
+// Builds the bar from the menu's tree and builds it anew after every change of the tree (menus are
+// small; a rebuild keeps the bar exactly the model). A person's choice of an item goes to
+// input::ChooseMenuItem. The bar lives in the window it was made for; the object stops listening
+// when it is destroyed or when the menu goes away.
+class TQtMenuBar {
+public:
+    TQtMenuBar(QWidget* window, TMainMenu& menu);
+    TQtMenuBar(const TQtMenuBar&) = delete;
+    TQtMenuBar& operator=(const TQtMenuBar&) = delete;
+    ~TQtMenuBar();
+
+    QMenuBar* Bar() const { return FBar; }
+    TMainMenu* Menu() const { return FMenu; }
+    // The bar's height as it lays itself out for the window's width.
+    int Height() const;
+
+private:
+    void Rebuild();
+
+    QPointer<QMenuBar> FBar;
+    TMainMenu* FMenu;
+    int FListener = 0;
+};
+
+// Fills a Qt menu with the items below parent (separators, check marks, short cuts, sub menus).
+void FillQtMenu(QMenu& target, TMenuItem& parent);
+
+} // namespace vcl::qtws
