@@ -1,4 +1,5 @@
-// The bit button: a push button with a standard kind (OK, Cancel, ...) and a glyph beside its caption.
+// The bit button: a push button with a standard kind (OK, Cancel, ...) and a glyph beside its caption;
+// and the speed button, a flat tool button with a glyph that can stay down.
 //
 // Choosing a Kind other than bkCustom makes the button that kind's standard button: its caption, its
 // ModalResult, and Default (bkOK, bkYes) or Cancel (bkCancel, bkNo). A bkCancel button thus ends a
@@ -12,6 +13,7 @@
 
 #include <memory>
 
+#include <vcl/Pictures.h>
 #include <vcl/StdCtrls.h>
 
 namespace vcl {
@@ -76,6 +78,86 @@ private:
     Integer FSpacing = 4;
     TButtonStyle FStyle = bsAutoDetect;
     bool FBitBtnPeer = false; // the peer is a TBitBtnPeer, not the plain button's
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Speed button
+
+class TCustomImageList;
+
+// A button without a window of its own. With a GroupIndex other than 0 it is one of a group of buttons
+// (those of its parent with the same GroupIndex) of which at most one is Down: a click puts it down and
+// the others up, and a click on the one down lifts it only when AllowAllUp. The glyph is NumGlyphs
+// pictures side by side (up, disabled, down, held); Images and ImageIndex name a picture instead.
+class TSpeedButton : public TGraphicControl {
+    VCL_CLASS(TSpeedButton, TGraphicControl)
+public:
+    // 23 x 22.
+    explicit TSpeedButton(TComponent* AOwner);
+    ~TSpeedButton() override;
+
+    bool GetAllowAllUp() const { return FAllowAllUp; }
+    void SetAllowAllUp(bool value);
+    bool GetDown() const { return FDown; }
+    // Down without a GroupIndex stays up; putting one of a group down lifts the others.
+    void SetDown(bool value);
+    bool GetFlat() const { return FFlat; }
+    void SetFlat(bool value);
+    // The button owns its glyph; SetGlyph copies.
+    TBitmap* GetGlyph() const { return FGlyph.get(); }
+    void SetGlyph(TBitmap* value) { FGlyph->Assign(value); }
+    Integer GetGroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(Integer value);
+    TCustomImageList* GetImages() const { return FImages; }
+    void SetImages(TCustomImageList* value);
+    Integer GetImageIndex() const { return FImageIndex; }
+    void SetImageIndex(Integer value);
+    const AnsiString& GetImageName() const { return FImageName; }
+    void SetImageName(const AnsiString& value) { FImageName = value; }
+    TButtonLayout GetLayout() const { return FLayout; }
+    void SetLayout(TButtonLayout value);
+    Integer GetMargin() const { return FMargin; }
+    void SetMargin(Integer value);
+    // 1..4; other values are clamped.
+    Integer GetNumGlyphs() const { return FNumGlyphs; }
+    void SetNumGlyphs(Integer value);
+    Integer GetSpacing() const { return FSpacing; }
+    void SetSpacing(Integer value);
+    bool GetTransparent() const { return FTransparent; }
+    void SetTransparent(bool value) { FTransparent = value; }
+
+    // The picture the button shows now: the image list's picture, else the part of the glyph for its
+    // state (disabled, down), else the first part. Empty when it has none.
+    TRasterImage CurrentGlyph() const;
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void Loaded() override;
+
+protected:
+    // A person's click: the group's Down rule, then Click().
+    void UserClick() override;
+    void EnabledChanged() override;
+    std::unique_ptr<TControlPeer> CreatePeer() override;
+    void InitializePeer() override;
+
+private:
+    void GlyphChanged(TObject* sender);
+    void UpdateOthers();
+    void UpdateGlyphPeer() const;
+
+    bool FAllowAllUp = false;
+    bool FDown = false;
+    bool FFlat = false;
+    std::unique_ptr<TBitmap> FGlyph;
+    Integer FGroupIndex = 0;
+    TCustomImageList* FImages = nullptr;
+    Integer FImageIndex = -1;
+    AnsiString FImageName;
+    TButtonLayout FLayout = blGlyphLeft;
+    Integer FMargin = -1;
+    Integer FNumGlyphs = 1;
+    Integer FSpacing = 4;
+    bool FTransparent = true;
 };
 
 } // namespace vcl

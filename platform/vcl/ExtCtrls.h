@@ -1,4 +1,5 @@
-// Extra controls: the timer, the panel and the radio group.
+// Extra controls: the timer, the panel, the radio group, the bevel, the shape, the image, the
+// splitter, the labeled edit and the scroll box.
 #pragma once
 
 #include <memory>
@@ -7,7 +8,9 @@
 #include <vcl/Controls.h>
 #include <vcl/Forms.h>
 #include <vcl/Input.h>
+#include <vcl/Pictures.h>
 #include <vcl/Scheduler.h>
+#include <vcl/StdCtrls.h>
 
 namespace vcl {
 
@@ -186,6 +189,283 @@ class TRadioGroup : public TCustomRadioGroup {
     VCL_CLASS(TRadioGroup, TCustomRadioGroup)
 public:
     using TCustomRadioGroup::TCustomRadioGroup;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Bevel, shape, image and splitter: graphic controls that draw themselves.
+
+VCL_ENUM(TBevelShape, bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer)
+VCL_ENUM(TBevelStyle, bsLowered, bsRaised)
+
+// A sunken or raised box, frame or line.
+class TBevel : public TGraphicControl {
+    VCL_CLASS(TBevel, TGraphicControl)
+public:
+    // 50 x 50, a lowered box.
+    explicit TBevel(TComponent* AOwner);
+
+    TBevelShape GetShape() const { return FShape; }
+    void SetShape(TBevelShape value);
+    TBevelStyle GetStyle() const { return FStyle; }
+    void SetStyle(TBevelStyle value);
+
+protected:
+    std::unique_ptr<TControlPeer> CreatePeer() override;
+    void InitializePeer() override;
+
+private:
+    TBevelShape FShape = bsBox;
+    TBevelStyle FStyle = bsLowered;
+};
+
+VCL_ENUM(TShapeType, stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle)
+
+// A figure drawn with a pen and filled with a brush. Square and circle use the smaller side, centred.
+class TShape : public TGraphicControl {
+    VCL_CLASS(TShape, TGraphicControl)
+public:
+    // 65 x 65, a rectangle with a black pen and a white brush.
+    explicit TShape(TComponent* AOwner);
+    ~TShape() override;
+
+    // The shape owns both; the setters copy.
+    TBrush* GetBrush() const { return FBrush.get(); }
+    void SetBrush(TBrush* value) { FBrush->Assign(value); }
+    TPen* GetPen() const { return FPen.get(); }
+    void SetPen(TPen* value) { FPen->Assign(value); }
+    TShapeType GetShape() const { return FShape; }
+    void SetShape(TShapeType value);
+
+protected:
+    std::unique_ptr<TControlPeer> CreatePeer() override;
+    void InitializePeer() override;
+
+private:
+    void StyleChanged(TObject* sender);
+
+    std::unique_ptr<TPen> FPen;
+    std::unique_ptr<TBrush> FBrush;
+    TShapeType FShape = stRectangle;
+};
+
+// Shows a picture: at its own size from the top left, centred, or stretched to the control (keeping
+// its proportions when Proportional). AutoSize makes the control the picture's size.
+class TImage : public TGraphicControl {
+    VCL_CLASS(TImage, TGraphicControl)
+public:
+    // 105 x 105, no picture.
+    explicit TImage(TComponent* AOwner);
+    ~TImage() override;
+
+    bool GetAutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool value);
+    bool GetCenter() const { return FCenter; }
+    void SetCenter(bool value);
+    bool GetIncrementalDisplay() const { return FIncrementalDisplay; }
+    void SetIncrementalDisplay(bool value) { FIncrementalDisplay = value; }
+    // The image owns its picture; SetPicture copies.
+    TPicture* GetPicture() const { return FPicture.get(); }
+    void SetPicture(TPicture* value) { FPicture->Assign(value); }
+    bool GetProportional() const { return FProportional; }
+    void SetProportional(bool value);
+    bool GetStretch() const { return FStretch; }
+    void SetStretch(bool value);
+    bool GetTransparent() const { return FTransparent; }
+    void SetTransparent(bool value);
+
+    // Where the picture lands in the control's coordinates under the placement settings.
+    TRect DestRect() const;
+
+    void Loaded() override;
+
+protected:
+    std::unique_ptr<TControlPeer> CreatePeer() override;
+    void InitializePeer() override;
+
+private:
+    void PictureChanged(TObject* sender);
+    void PlacementChanged() const;
+    void FitToPicture();
+
+    std::unique_ptr<TPicture> FPicture;
+    bool FAutoSize = false;
+    bool FCenter = false;
+    bool FIncrementalDisplay = false;
+    bool FProportional = false;
+    bool FStretch = false;
+    bool FTransparent = false;
+};
+
+VCL_ENUM(TResizeStyle, rsNone, rsLine, rsUpdate, rsPattern)
+// (Sender, NewSize, Accept)
+VCL_EVENT_TYPE(TCanResizeEvent, TObject*, Integer&, bool&);
+
+class TSplitter;
+
+namespace input {
+// A person drags the splitter by delta pixels (towards the right or the bottom when positive): the
+// control it sizes (the aligned sibling before it on its side) grows or shrinks, no smaller than
+// MinSize; OnCanResize may change or refuse the new size; OnMoved follows a move.
+void DragSplitter(TSplitter& splitter, Integer delta);
+} // namespace input
+
+// A bar between aligned controls that a person drags to size the control before it.
+class TSplitter : public TGraphicControl {
+    VCL_CLASS(TSplitter, TGraphicControl)
+public:
+    // 3 wide, aligned left, the sizing cursor.
+    explicit TSplitter(TComponent* AOwner);
+
+    bool GetAutoSnap() const { return FAutoSnap; }
+    void SetAutoSnap(bool value) { FAutoSnap = value; }
+    bool GetBeveled() const { return FBeveled; }
+    void SetBeveled(bool value);
+    Integer GetMinSize() const { return FMinSize; }
+    void SetMinSize(Integer value) { FMinSize = value < 1 ? 1 : value; }
+    TResizeStyle GetResizeStyle() const { return FResizeStyle; }
+    void SetResizeStyle(TResizeStyle value) { FResizeStyle = value; }
+    TCanResizeEvent GetOnCanResize() const { return FOnCanResize; }
+    void SetOnCanResize(TCanResizeEvent value) { FOnCanResize = value; }
+    TNotifyEvent GetOnMoved() const { return FOnMoved; }
+    void SetOnMoved(TNotifyEvent value) { FOnMoved = value; }
+
+    // The control that dragging sizes: the nearest visible sibling aligned to the same side that lies
+    // before the splitter on that side; nil when there is none.
+    TControl* SizedControl() const;
+
+protected:
+    friend void input::DragSplitter(TSplitter& splitter, Integer delta);
+    std::unique_ptr<TControlPeer> CreatePeer() override;
+    void InitializePeer() override;
+
+    TCanResizeEvent FOnCanResize;
+    TNotifyEvent FOnMoved;
+
+private:
+    bool FAutoSnap = true;
+    bool FBeveled = false;
+    Integer FMinSize = 30;
+    TResizeStyle FResizeStyle = rsPattern;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Labeled edit
+
+VCL_ENUM(TLabelPosition, lpAbove, lpBelow, lpLeft, lpRight)
+
+class TCustomLabeledEdit;
+
+// The label of a labeled edit: owned by the edit, placed beside it in the edit's parent, and stored
+// with the edit (EditLabel.Caption = ...). It focuses its edit.
+class TBoundLabel : public TCustomLabel {
+    VCL_CLASS(TBoundLabel, TCustomLabel)
+public:
+    explicit TBoundLabel(TComponent* AOwner);
+
+protected:
+    void BoundsChanged() override;
+};
+
+class TCustomLabeledEdit : public TCustomEdit {
+    VCL_CLASS(TCustomLabeledEdit, TCustomEdit)
+public:
+    explicit TCustomLabeledEdit(TComponent* AOwner);
+    ~TCustomLabeledEdit() override;
+
+    TBoundLabel* GetEditLabel() const { return FEditLabel; }
+    TLabelPosition GetLabelPosition() const { return FLabelPosition; }
+    void SetLabelPosition(TLabelPosition value);
+    Integer GetLabelSpacing() const { return FLabelSpacing; }
+    void SetLabelSpacing(Integer value);
+
+    void SetParent(TWinControl* AParent) override;
+    void SetBounds(Integer left, Integer top, Integer width, Integer height) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+protected:
+    friend class TBoundLabel;
+    void VisibleChanged() override;
+    void EnabledChanged() override;
+    // Places the label at its position beside the edit.
+    void PlaceLabel();
+
+private:
+    TBoundLabel* FEditLabel;
+    TLabelPosition FLabelPosition = lpAbove;
+    Integer FLabelSpacing = 3;
+    bool FPlacing = false;
+};
+
+class TLabeledEdit : public TCustomLabeledEdit {
+    VCL_CLASS(TLabeledEdit, TCustomLabeledEdit)
+public:
+    using TCustomLabeledEdit::TCustomLabeledEdit;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Scroll box
+
+// A scroll bar of a scroll box: kept for form files (the widgetset scrolls on its own).
+class TControlScrollBar : public TPersistent {
+    VCL_CLASS(TControlScrollBar, TPersistent)
+public:
+    TControlScrollBar() = default;
+    Integer GetIncrement() const { return FIncrement; }
+    void SetIncrement(Integer value) { FIncrement = value; }
+    Integer GetMargin() const { return FMargin; }
+    void SetMargin(Integer value) { FMargin = value; }
+    Integer GetPosition() const { return FPosition; }
+    void SetPosition(Integer value) { FPosition = value; }
+    Integer GetRange() const { return FRange; }
+    void SetRange(Integer value) { FRange = value; }
+    bool GetSmooth() const { return FSmooth; }
+    void SetSmooth(bool value) { FSmooth = value; }
+    Integer GetSize() const { return FSize; }
+    void SetSize(Integer value) { FSize = value; }
+    bool GetTracking() const { return FTracking; }
+    void SetTracking(bool value) { FTracking = value; }
+    bool GetVisible() const { return FVisible; }
+    void SetVisible(bool value) { FVisible = value; }
+    void Assign(TPersistent* source) override;
+
+private:
+    Integer FIncrement = 8;
+    Integer FMargin = 0;
+    Integer FPosition = 0;
+    Integer FRange = 0;
+    bool FSmooth = false;
+    Integer FSize = 0;
+    bool FTracking = false;
+    bool FVisible = true;
+};
+
+// A container whose content may be larger than itself.
+class TScrollBox : public TWinControl {
+    VCL_CLASS(TScrollBox, TWinControl)
+public:
+    // 185 x 41, a single border.
+    explicit TScrollBox(TComponent* AOwner);
+    ~TScrollBox() override;
+
+    bool GetAutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool value) { FAutoScroll = value; }
+    TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle value) { FBorderStyle = value; }
+    TControlScrollBar* GetHorzScrollBar() const { return FHorzScrollBar.get(); }
+    void SetHorzScrollBar(TControlScrollBar* value) { FHorzScrollBar->Assign(value); }
+    TControlScrollBar* GetVertScrollBar() const { return FVertScrollBar.get(); }
+    void SetVertScrollBar(TControlScrollBar* value) { FVertScrollBar->Assign(value); }
+    TNotifyEvent GetOnResize() const { return FOnResize; }
+    void SetOnResize(TNotifyEvent value) { FOnResize = value; }
+
+protected:
+    TNotifyEvent FOnResize;
+
+private:
+    bool FAutoScroll = true;
+    TBorderStyle FBorderStyle = bsSingle;
+    std::unique_ptr<TControlScrollBar> FHorzScrollBar;
+    std::unique_ptr<TControlScrollBar> FVertScrollBar;
 };
 
 } // namespace vcl

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <vcl/Controls.h>
+#include <vcl/StdCtrls.h>
 
 namespace vcl {
 
@@ -30,7 +31,7 @@ VCL_ENUM(TGridOption, goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, 
 using TGridOptions = TSet<TGridOption>;
 // The set type "TGridOptions".
 PTypeInfo TypeInfoGridOptions();
-VCL_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
+// TScrollStyle is the memo's (StdCtrls.h).
 // (Sender, ACol, ARow, CanSelect)
 VCL_EVENT_TYPE(TSelectCellEvent, TObject*, Integer, Integer, bool&);
 

@@ -1,4 +1,5 @@
-// Pictures: bitmaps, PNG images and the picture that holds one graphic of any format.
+// Pictures: bitmaps, PNG images, the picture that holds one graphic of any format, and the pen and the
+// brush that shapes draw with.
 //
 // A graphic keeps the bytes of its file (a .bmp, a .png ...) exactly as it was given them, so a form
 // file written back carries the same data, and decodes what it can into 32-bit pixels that widgetsets
@@ -164,6 +165,58 @@ private:
     void Take(std::unique_ptr<TGraphic> graphic);
 
     std::unique_ptr<TGraphic> FGraphic;
+    AnsiString FClassName; // as the form file named it: one class reads several names
+    TNotifyEvent FOnChange;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Pen and brush: every change fires OnChange.
+
+VCL_ENUM(TPenStyle, psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame)
+VCL_ENUM(TPenMode, pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
+         pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor)
+VCL_ENUM(TBrushStyle, bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross,
+         bsDiagCross)
+
+class TPen : public TPersistent {
+    VCL_CLASS(TPen, TPersistent)
+public:
+    TPen() = default;
+    TColor GetColor() const { return FColor; }
+    void SetColor(TColor value);
+    TPenMode GetMode() const { return FMode; }
+    void SetMode(TPenMode value);
+    TPenStyle GetStyle() const { return FStyle; }
+    void SetStyle(TPenStyle value);
+    Integer GetWidth() const { return FWidth; }
+    void SetWidth(Integer value);
+    TNotifyEvent GetOnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent value) { FOnChange = value; }
+    void Assign(TPersistent* source) override;
+
+private:
+    TColor FColor = clBlack;
+    TPenMode FMode = pmCopy;
+    TPenStyle FStyle = psSolid;
+    Integer FWidth = 1;
+    TNotifyEvent FOnChange;
+};
+
+class TBrush : public TPersistent {
+    VCL_CLASS(TBrush, TPersistent)
+public:
+    TBrush() = default;
+    TColor GetColor() const { return FColor; }
+    void SetColor(TColor value);
+    TBrushStyle GetStyle() const { return FStyle; }
+    void SetStyle(TBrushStyle value);
+    TNotifyEvent GetOnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent value) { FOnChange = value; }
+    void Assign(TPersistent* source) override;
+
+private:
+    TColor FColor = clWhite;
+    TBrushStyle FStyle = bsSolid;
     TNotifyEvent FOnChange;
 };
 

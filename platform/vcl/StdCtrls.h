@@ -1,4 +1,5 @@
-// The standard controls: edit, combo box, list box, check box, button and label.
+// The standard controls: edit, memo, combo box, list box, check box, radio button, button, label,
+// group box and scroll bar.
 //
 // Each TCustom... base declares its properties with the platform's defaults and stored rules but
 // publishes none of them; the concrete class (TEdit, TComboBox, ...) publishes the usual set, and a
@@ -144,9 +145,10 @@ protected:
 
     TNotifyEvent FOnChange;
 
-private:
     // Typing: CharCase, ReadOnly and MaxLength apply; false when refused or nothing changed.
     bool TypeCharacters(std::string_view chars);
+
+private:
     bool DeleteBackward();
     bool DeleteForward();
     void EditorChanged(); // the editor's text became the control's text: store, report
@@ -562,6 +564,185 @@ class TLabel : public TCustomLabel {
     VCL_CLASS(TLabel, TCustomLabel)
 public:
     using TCustomLabel::TCustomLabel;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Memo
+
+VCL_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth)
+
+// An edit of several lines. Lines is the text split at its line breaks; the text is the lines joined
+// with CR LF. Either side may change: the other follows, and every change of the text reports Change().
+// Return types a line break when WantReturns, Tab a tab character when WantTabs.
+class TCustomMemo : public TCustomEdit {
+    VCL_CLASS(TCustomMemo, TCustomEdit)
+public:
+    // 185 x 89, word wrap, no scroll bars.
+    explicit TCustomMemo(TComponent* AOwner);
+    ~TCustomMemo() override;
+
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment value);
+    // The memo owns the list; SetLines copies the lines.
+    TStrings* GetLines() const { return FLines.get(); }
+    void SetLines(TStrings* value);
+    TScrollStyle GetScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle value);
+    bool GetWantReturns() const { return FWantReturns; }
+    void SetWantReturns(bool value) { FWantReturns = value; }
+    bool GetWantTabs() const { return FWantTabs; }
+    void SetWantTabs(bool value) { FWantTabs = value; }
+    bool GetWordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool value);
+
+    bool WantsKey(Word key, TShiftState shift) const override;
+
+protected:
+    // Brings the lines to the text, then fires OnChange.
+    void Change() override;
+    void CharAction(char key) override;
+    std::unique_ptr<TControlPeer> CreatePeer() override;
+    void InitializePeer() override;
+
+private:
+    void LinesChanged(TObject* sender);
+
+    std::unique_ptr<TStringList> FLines;
+    bool FSyncing = false; // the lines and the text are being brought together
+    TAlignment FAlignment = taLeftJustify;
+    TScrollStyle FScrollBars = ssNone;
+    bool FWantReturns = true;
+    bool FWantTabs = false;
+    bool FWordWrap = true;
+};
+
+class TMemo : public TCustomMemo {
+    VCL_CLASS(TMemo, TCustomMemo)
+public:
+    using TCustomMemo::TCustomMemo;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Radio button
+
+// A button of a group of choices: checking it unchecks the other radio buttons of the same parent.
+// A change to checked reports Click() (unless clicks are disabled); a person's click checks it.
+class TRadioButton : public TButtonControl {
+    VCL_CLASS(TRadioButton, TButtonControl)
+public:
+    // 113 x 17, unchecked.
+    explicit TRadioButton(TComponent* AOwner);
+
+    TAlignment GetAlignment() const { return FAlignment; }
+    void SetAlignment(TAlignment value);
+    bool GetChecked() const { return FChecked; }
+    void SetChecked(bool value);
+
+protected:
+    void UserClick() override { SetChecked(true); }
+    void KeyAction(Word key, TShiftState shift) override;
+    std::unique_ptr<TControlPeer> CreatePeer() override;
+    void InitializePeer() override;
+
+private:
+    TAlignment FAlignment = taRightJustify;
+    bool FChecked = false;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Group box
+
+// A framed container with a caption at the top of its frame.
+class TCustomGroupBox : public TWinControl {
+    VCL_CLASS(TCustomGroupBox, TWinControl)
+public:
+    // 185 x 105.
+    explicit TCustomGroupBox(TComponent* AOwner);
+
+protected:
+    // Aligned children stay inside the frame, below the caption.
+    void AlignControls(TRect& rect) override;
+    std::unique_ptr<TControlPeer> CreatePeer() override;
+};
+
+class TGroupBox : public TCustomGroupBox {
+    VCL_CLASS(TGroupBox, TCustomGroupBox)
+public:
+    using TCustomGroupBox::TCustomGroupBox;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Scroll bar
+
+VCL_ENUM(TScrollBarKind, sbHorizontal, sbVertical)
+VCL_ENUM(TScrollCode, scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom,
+         scEndScroll)
+// (Sender, ScrollCode, ScrollPos)
+VCL_EVENT_TYPE(TScrollEvent, TObject*, TScrollCode, Integer&);
+
+class TScrollBar;
+
+namespace input {
+// A person's scrolling: a line or page step, or a drag of the thumb to a position. OnScroll may change
+// the position, then it is set (clamped) and OnChange reports a change.
+void Scroll(TScrollBar& bar, TScrollCode code, Integer position = 0);
+} // namespace input
+
+// Position always lies in Min..Max - max(PageSize - 1, 0); setting it elsewhere clamps. A change of the
+// position reports OnChange, from code and from a person alike.
+class TScrollBar : public TWinControl {
+    VCL_CLASS(TScrollBar, TWinControl)
+public:
+    // 121 x 17 (horizontal), 0..100, small steps of 1 and large of 1.
+    explicit TScrollBar(TComponent* AOwner);
+
+    TScrollBarKind GetKind() const { return FKind; }
+    // Switching the kind swaps width and height, as the bar turns around.
+    void SetKind(TScrollBarKind value);
+    Integer GetMin() const { return FMin; }
+    void SetMin(Integer value) { SetParams(FPosition, value, FMax); }
+    Integer GetMax() const { return FMax; }
+    void SetMax(Integer value) { SetParams(FPosition, FMin, value); }
+    Integer GetPageSize() const { return FPageSize; }
+    void SetPageSize(Integer value);
+    Integer GetPosition() const { return FPosition; }
+    void SetPosition(Integer value) { SetParams(value, FMin, FMax); }
+    Integer GetSmallChange() const { return FSmallChange; }
+    void SetSmallChange(Integer value) { FSmallChange = value; }
+    Integer GetLargeChange() const { return FLargeChange; }
+    void SetLargeChange(Integer value) { FLargeChange = value; }
+    // EInvalidOperation when min > max (outside reading, where the values arrive one by one).
+    void SetParams(Integer position, Integer min, Integer max);
+
+    TNotifyEvent GetOnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent value) { FOnChange = value; }
+    TScrollEvent GetOnScroll() const { return FOnScroll; }
+    void SetOnScroll(TScrollEvent value) { FOnScroll = value; }
+
+    void Loaded() override;
+
+protected:
+    friend void input::Scroll(TScrollBar& bar, TScrollCode code, Integer position);
+    virtual void Change();
+    virtual void Scroll(TScrollCode code, Integer& position);
+    void KeyAction(Word key, TShiftState shift) override;
+    std::unique_ptr<TControlPeer> CreatePeer() override;
+    void InitializePeer() override;
+
+    TNotifyEvent FOnChange;
+    TScrollEvent FOnScroll;
+
+private:
+    Integer Clamped(Integer position) const;
+    void UpdateScrollPeer() const;
+
+    TScrollBarKind FKind = sbHorizontal;
+    Integer FMin = 0;
+    Integer FMax = 100;
+    Integer FPageSize = 0;
+    Integer FPosition = 0;
+    Integer FSmallChange = 1;
+    Integer FLargeChange = 1;
 };
 
 } // namespace vcl

@@ -7,6 +7,7 @@
 #include <vcl/Filer.h>
 #include <vcl/Forms.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,6 +23,31 @@ inline std::string ReadCorpusFile(const std::string& relative) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The text of one object of a form file (from its "object Name: TClass" line to its "end"), inside a
+// plain form: for objects that sit in containers the platform lacks.
+inline std::string ObjectInForm(const std::string& text, const std::string& name) {
+    const std::size_t head = text.find("object " + name + ":");
+    if (head == std::string::npos) return {};
+    const std::size_t lineStart = text.rfind('\n', head) + 1;
+    const std::string indent = text.substr(lineStart, head - lineStart);
+    const std::size_t end = text.find("\n" + indent + "end", head);
+    if (end == std::string::npos) return {};
+    return "object F: TForm\n" + text.substr(lineStart, end + 1 + indent.size() + 3 - lineStart) + "\nend\n";
+}
+
+// The hex digits of a binary property of the object (whitespace dropped), empty when it has none.
+inline std::string BinaryOf(const std::string& text, const std::string& object, const std::string& property) {
+    const std::size_t at = text.find("object " + object + ":");
+    if (at == std::string::npos) return {};
+    const std::size_t p = text.find(property + " = {", at);
+    if (p == std::string::npos) return {};
+    const std::size_t close = text.find('}', p);
+    std::string hex;
+    for (std::size_t i = text.find('{', p) + 1; i < close; ++i)
+        if (!std::isspace(static_cast<unsigned char>(text[i]))) hex += text[i];
+    return hex;
 }
 
 // A form read from text, with the problems the reader stepped over.

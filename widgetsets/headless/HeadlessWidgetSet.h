@@ -27,6 +27,7 @@
 
 #include <vcl/Input.h>
 #include <vcl/Menus.h>
+#include <vcl/StdPeers.h>
 #include <vcl/WidgetSet.h>
 
 namespace vcl::headless {
@@ -87,7 +88,8 @@ public:
 
     TControl& Control() const { return FControl; }
     // "Edit", "ComboBox", "ListBox", "CheckBox", "Button", "Label", "Panel", "RadioGroup", "SpinEdit",
-    // "CheckListBox", "Form", "Placeholder" or "WinControl"; the common controls' kinds are in
+    // "CheckListBox", "Form", "Placeholder", "WinControl", "GroupBox", "RadioButton", "Memo", "ScrollBar",
+    // "Bevel", "Shape", "Image", "Splitter" or "SpeedButton"; the common controls' kinds are in
     // HeadlessComCtrls.h.
     const std::string& Kind() const { return FKind; }
     // The parent's peer when this one was made (nil for a top control or a parent without one).
@@ -151,6 +153,24 @@ public:
     Integer Increment = 0;
     // --- placeholder ("Grid1: TStringGrid")
     AnsiString Label;
+    // --- radio button, speed button
+    bool Checked = false; // a radio button's check, a speed button's Down
+    // --- memo
+    Integer ScrollBars = 0;
+    // --- scroll bar
+    bool Vertical = false;
+    Integer RangeMin = 0;
+    Integer RangeMax = 0;
+    Integer PageSize = 0;
+    Integer Position = 0;
+    // --- bevel, shape (the ordinals of their shape and style)
+    Integer Shape = 0;
+    Integer ShapeStyle = 0;
+    // --- image, speed button: the picture's size as last told (0 x 0 for none)
+    Integer PictureWidth = 0;
+    Integer PictureHeight = 0;
+    // --- speed button
+    bool Flat = false;
     // --- form
     TFormBorderStyle FormBorderStyle = bsSizeable;
     int ModalDepth = 0;
@@ -173,7 +193,7 @@ private:
     THeadlessPeer* FParentPeer = nullptr;
 };
 
-class THeadlessWidgetSet : public TWidgetSet {
+class THeadlessWidgetSet : public TWidgetSet, public TStdPeerFactory {
 public:
     THeadlessWidgetSet() = default;
     // Stops being the active widgetset; peers still alive stop logging to it.
@@ -204,6 +224,15 @@ public:
     std::unique_ptr<TStringGridPeer> CreateStringGridPeer(TStringGrid& grid) override;
     std::unique_ptr<TListViewPeer> CreateListViewPeer(TListView& view) override;
     std::unique_ptr<TTreeViewPeer> CreateTreeViewPeer(TTreeView& view) override;
+    std::unique_ptr<TGroupBoxPeer> CreateGroupBoxPeer(TCustomGroupBox& box) override;
+    std::unique_ptr<TRadioButtonPeer> CreateRadioButtonPeer(TRadioButton& button) override;
+    std::unique_ptr<TMemoPeer> CreateMemoPeer(TCustomMemo& memo) override;
+    std::unique_ptr<TScrollBarPeer> CreateScrollBarPeer(TScrollBar& bar) override;
+    std::unique_ptr<TBevelPeer> CreateBevelPeer(TBevel& bevel) override;
+    std::unique_ptr<TShapePeer> CreateShapePeer(TShape& shape) override;
+    std::unique_ptr<TImagePeer> CreateImagePeer(TImage& image) override;
+    std::unique_ptr<TSplitterPeer> CreateSplitterPeer(TSplitter& splitter) override;
+    std::unique_ptr<TSpeedButtonPeer> CreateSpeedButtonPeer(TSpeedButton& button) override;
 
     // The peers alive now, in the order they were made.
     const std::vector<THeadlessPeer*>& Peers() const { return FPeers; }

@@ -777,8 +777,29 @@ void TWinControl::Realign() {
 
 void TWinControl::AlignControls(TRect& rect) {
     for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
-        for (TControl* c : FControls) {
-            if (c->GetAlign() != align || !c->GetVisible()) continue;
+        // Controls of one side stack in the order of their positions from that side (the order of the
+        // children breaks ties), as the platform does: a splitter read before the panel it sizes
+        // still lands beside it.
+        std::vector<TControl*> side;
+        for (TControl* c : FControls)
+            if (c->GetAlign() == align && c->GetVisible()) side.push_back(c);
+        auto from = [align](const TControl* c) -> Int64 {
+            switch (align) {
+            case alTop:
+                return c->GetTop();
+            case alBottom:
+                return -(Int64{c->GetTop()} + c->GetHeight());
+            case alLeft:
+                return c->GetLeft();
+            case alRight:
+                return -(Int64{c->GetLeft()} + c->GetWidth());
+            default:
+                return 0;
+            }
+        };
+        std::stable_sort(side.begin(), side.end(),
+                         [&](const TControl* a, const TControl* b) { return from(a) < from(b); });
+        for (TControl* c : side) {
             const Integer w = std::max<Integer>(rect.Width(), 0);
             const Integer h = std::max<Integer>(rect.Height(), 0);
             switch (align) {

@@ -16,6 +16,18 @@ VCL_PUBLISHED(TPngImage)
 VCL_PUBLISHED(TKeptGraphic)
 VCL_PUBLISHED(TPicture)
 
+// clang-format off
+VCL_PUBLISHED(TPen,
+    Property("Color", &TPen::GetColor, &TPen::SetColor).Default(clBlack),
+    Property("Mode",  &TPen::GetMode,  &TPen::SetMode).Default(pmCopy),
+    Property("Style", &TPen::GetStyle, &TPen::SetStyle).Default(psSolid),
+    Property("Width", &TPen::GetWidth, &TPen::SetWidth).Default(1))
+
+VCL_PUBLISHED(TBrush,
+    Property("Color", &TBrush::GetColor, &TBrush::SetColor).Default(clWhite),
+    Property("Style", &TBrush::GetStyle, &TBrush::SetStyle).Default(bsSolid))
+// clang-format on
+
 namespace {
 
 // Bytes read with bounds checks; every failure names the source.
@@ -521,6 +533,11 @@ TPicture::~TPicture() = default;
 
 void TPicture::Take(std::unique_ptr<TGraphic> graphic) {
     FGraphic = std::move(graphic);
+    FClassName.clear();
+    if (auto* k = dynamic_cast<TKeptGraphic*>(FGraphic.get()))
+        FClassName = k->GraphicClassName();
+    else if (FGraphic)
+        FClassName = FGraphic->ClassName().Str();
     if (FGraphic) FGraphic->SetOnChange(TNotifyEvent(this, &TPicture::GraphicChanged));
     FOnChange(this);
 }
@@ -538,9 +555,7 @@ TBitmap* TPicture::GetBitmap() const {
 }
 
 AnsiString TPicture::GraphicClassName() const {
-    if (!FGraphic) return {};
-    if (auto* k = dynamic_cast<TKeptGraphic*>(FGraphic.get())) return k->GraphicClassName();
-    return FGraphic->ClassName().Str();
+    return FGraphic ? FClassName : AnsiString();
 }
 
 void TPicture::LoadData(std::string_view data, std::string_view source) {
@@ -560,6 +575,7 @@ void TPicture::LoadData(std::string_view data, std::string_view source) {
     auto graphic = MakeGraphic(name);
     graphic->LoadData(data.substr(1 + length), std::string(source) + " (" + std::string(name) + ")");
     Take(std::move(graphic));
+    FClassName = AnsiString(name);
 }
 
 RawByteString TPicture::SaveData() const {
@@ -575,6 +591,7 @@ void TPicture::Assign(TPersistent* source) {
         Take(nullptr);
     } else if (auto* p = dynamic_cast<TPicture*>(source)) {
         Take(p->FGraphic ? CopyOf(*p->FGraphic) : nullptr);
+        FClassName = p->FClassName;
     } else if (auto* g = dynamic_cast<TGraphic*>(source)) {
         SetGraphic(g);
     } else {
@@ -587,6 +604,63 @@ void TPicture::DefineProperties(TFiler& filer) {
     filer.DefineBinaryProperty(
         "Data", [this](std::string_view bytes) { LoadData(bytes, "Data"); },
         [this](RawByteString& bytes) { bytes = SaveData(); }, FGraphic != nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TPen, TBrush
+
+void TPen::SetColor(TColor value) {
+    if (value == FColor) return;
+    FColor = value;
+    FOnChange(this);
+}
+void TPen::SetMode(TPenMode value) {
+    if (value == FMode) return;
+    FMode = value;
+    FOnChange(this);
+}
+void TPen::SetStyle(TPenStyle value) {
+    if (value == FStyle) return;
+    FStyle = value;
+    FOnChange(this);
+}
+void TPen::SetWidth(Integer value) {
+    if (value < 0 || value == FWidth) return;
+    FWidth = value;
+    FOnChange(this);
+}
+void TPen::Assign(TPersistent* source) {
+    auto* p = dynamic_cast<TPen*>(source);
+    if (p == nullptr) {
+        TPersistent::Assign(source);
+        return;
+    }
+    FColor = p->FColor;
+    FMode = p->FMode;
+    FStyle = p->FStyle;
+    FWidth = p->FWidth;
+    FOnChange(this);
+}
+
+void TBrush::SetColor(TColor value) {
+    if (value == FColor) return;
+    FColor = value;
+    FOnChange(this);
+}
+void TBrush::SetStyle(TBrushStyle value) {
+    if (value == FStyle) return;
+    FStyle = value;
+    FOnChange(this);
+}
+void TBrush::Assign(TPersistent* source) {
+    auto* b = dynamic_cast<TBrush*>(source);
+    if (b == nullptr) {
+        TPersistent::Assign(source);
+        return;
+    }
+    FColor = b->FColor;
+    FStyle = b->FStyle;
+    FOnChange(this);
 }
 
 } // namespace vcl

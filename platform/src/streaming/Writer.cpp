@@ -428,6 +428,15 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
         TObject* object = GetObjectProp(instance, p);
         if (object == nullptr) return;
         if (auto* component = dynamic_cast<TComponent*>(object)) {
+            // A read-only property holding a component that the instance owns is part of the instance
+            // (a labeled edit's EditLabel): its properties are written as the instance's own.
+            if (!p->Accessor->HasSetter() && component->GetOwner() == instance) {
+                const AnsiString outer = FPropPath;
+                FPropPath += std::string(name) + ".";
+                WriteProperties(component, depth + 1);
+                FPropPath = outer;
+                return;
+            }
             if (!p->Accessor->HasSetter()) return;
             const AnsiString reference = ReferenceName(component);
             if (reference.empty()) return;
