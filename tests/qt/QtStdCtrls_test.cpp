@@ -2,10 +2,16 @@
 #include "QtFixture.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QToolButton>
 
+#include <vcl/Buttons.h>
+#include <vcl/ExtCtrls.h>
 #include <vcl/Menus.h>
 
 #include "platform/CorpusForms.h"
@@ -82,6 +88,94 @@ TEST_F(QtStdForm, AMainMenuIsTheWindowsMenuBarAboveTheFormsArea) {
     Pump();
     EXPECT_EQ(Window()->findChild<QMenuBar*>(), nullptr);
     EXPECT_EQ(Window()->height(), 200);
+}
+
+// A 4 x 2 bitmap: blue on the left half, green on the right, as a form file's hex.
+std::string SmallBitmapHex() {
+    TRasterImage image;
+    image.Width = 4;
+    image.Height = 2;
+    for (Integer y = 0; y < 2; ++y)
+        for (Integer x = 0; x < 4; ++x) image.Pixels.push_back(x < 2 ? 0xFF0000FFu : 0xFF00FF00u);
+    const RawByteString bmp = EncodeBmp(image);
+    std::string hex;
+    static const char* digits = "0123456789ABCDEF";
+    auto put = [&](unsigned char b) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    };
+    const std::string name = "TBitmap";
+    put(static_cast<unsigned char>(name.size()));
+    for (char c : name) put(static_cast<unsigned char>(c));
+    const auto n = static_cast<std::uint32_t>(bmp.size());
+    for (int i = 0; i < 4; ++i) put(static_cast<unsigned char>(n >> (8 * i)));
+    for (char c : bmp) put(static_cast<unsigned char>(c));
+    return hex;
+}
+
+TEST_F(QtStdForm, GraphicControlsDrawTheirPicturesShapesAndGlyphs) {
+    Show("object F: TForm\n"
+         "  ClientWidth = 320\n  ClientHeight = 200\n  Color = clWhite\n"
+         "  object Image1: TImage\n    Left = 10\n    Top = 10\n    Width = 40\n    Height = 20\n"
+         "    Stretch = True\n    Picture.Data = {" +
+         SmallBitmapHex() +
+         "}\n  end\n"
+         "  object Shape1: TShape\n    Left = 60\n    Top = 10\n    Width = 40\n    Height = 40\n"
+         "    Brush.Color = clRed\n    Shape = stCircle\n  end\n"
+         "  object Bevel1: TBevel\n    Left = 110\n    Top = 10\n    Width = 60\n    Height = 40\n  end\n"
+         "  object Group1: TGroupBox\n    Left = 10\n    Top = 60\n    Width = 150\n    Height = 80\n"
+         "    Caption = 'Choice'\n"
+         "    object Radio1: TRadioButton\n      Left = 8\n      Top = 20\n      Width = 100\n      Height = "
+         "17\n"
+         "      Caption = 'One'\n      Checked = True\n    end\n"
+         "    object Radio2: TRadioButton\n      Left = 8\n      Top = 44\n      Width = 100\n      Height = "
+         "17\n"
+         "      Caption = 'Two'\n    end\n"
+         "  end\n"
+         "  object Memo1: TMemo\n    Left = 170\n    Top = 60\n    Width = 140\n    Height = 80\n"
+         "    Lines.Strings = (\n      'first'\n      'second')\n  end\n"
+         "  object Speed1: TSpeedButton\n    Left = 180\n    Top = 10\n    Width = 30\n    Height = 30\n"
+         "    Flat = True\n    Glyph.Data = {" +
+         SmallBitmapHex().substr(16) +
+         "}\n  end\n"
+         "end\n");
+    ASSERT_TRUE(Read->Problems.empty()) << Read->Problems.front().Message;
+    const QImage picture = Picture();
+    // The picture stretched over 40 x 20: blue left, green right.
+    EXPECT_EQ(QColor(picture.pixel(15, 20)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(picture.pixel(45, 20)), QColor(Qt::green));
+    // The circle is filled red in its middle and leaves the corners to the form.
+    EXPECT_EQ(QColor(picture.pixel(80, 30)), QColor(Qt::red));
+    EXPECT_EQ(QColor(picture.pixel(61, 11)), QColor(Qt::white));
+    // The lowered box: dark top edge, light bottom edge.
+    EXPECT_LT(QColor(picture.pixel(140, 10)).lightness(), QColor(picture.pixel(140, 49)).lightness());
+
+    auto* group = WidgetOf<QGroupBox>(*Read->As<TControl>("Group1"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), QStringLiteral("Choice"));
+    auto* one = WidgetOf<QRadioButton>(*Read->As<TControl>("Radio1"));
+    auto* two = WidgetOf<QRadioButton>(*Read->As<TControl>("Radio2"));
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->parentWidget(), group);
+    EXPECT_TRUE(one->isChecked());
+    QTest::mouseClick(two, Qt::LeftButton, {}, QPoint(8, two->height() / 2));
+    Pump();
+    EXPECT_TRUE(Read->As<TRadioButton>("Radio2")->GetChecked());
+    EXPECT_FALSE(one->isChecked());
+
+    auto* memo = WidgetOf<QPlainTextEdit>(*Read->As<TControl>("Memo1"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("first\nsecond"));
+    memo->setFocus();
+    QTest::keyClicks(memo, "ab");
+    Pump();
+    EXPECT_EQ(Read->As<TMemo>("Memo1")->GetLines()->Count(), 2);
+    EXPECT_NE(memo->toPlainText().indexOf("ab"), -1);
+
+    auto* speed = WidgetOf<QToolButton>(*Read->As<TControl>("Speed1"));
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->icon().pixmap(QSize(4, 2)).toImage().pixelColor(0, 0), QColor(Qt::blue));
+    if (const char* out = std::getenv("VEMLA_SHOT")) picture.save(out);
 }
 
 } // namespace

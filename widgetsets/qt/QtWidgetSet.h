@@ -24,7 +24,9 @@
 #include <cstdint>
 #include <memory>
 
+#include <vcl/Dialogs.h>
 #include <vcl/Forms.h>
+#include <vcl/StdPeers.h>
 #include <vcl/WidgetSet.h>
 
 class QApplication;
@@ -46,7 +48,7 @@ void UsePrivateRuntimeDir();
 bool QtIsHeadless();
 
 // The factory of Qt peers.
-class TQtWidgetSet : public TWidgetSet {
+class TQtWidgetSet : public TWidgetSet, public TStdPeerFactory, public TFileDialogHost {
 public:
     const char* Name() const override { return "qt"; }
 
@@ -74,6 +76,18 @@ public:
     std::unique_ptr<TStringGridPeer> CreateStringGridPeer(TStringGrid& grid) override;
     std::unique_ptr<TListViewPeer> CreateListViewPeer(TListView& view) override;
     std::unique_ptr<TTreeViewPeer> CreateTreeViewPeer(TTreeView& view) override;
+
+    std::unique_ptr<TGroupBoxPeer> CreateGroupBoxPeer(TCustomGroupBox& box) override;
+    std::unique_ptr<TRadioButtonPeer> CreateRadioButtonPeer(TRadioButton& button) override;
+    std::unique_ptr<TMemoPeer> CreateMemoPeer(TCustomMemo& memo) override;
+    std::unique_ptr<TScrollBarPeer> CreateScrollBarPeer(TScrollBar& bar) override;
+    std::unique_ptr<TBevelPeer> CreateBevelPeer(TBevel& bevel) override;
+    std::unique_ptr<TShapePeer> CreateShapePeer(TShape& shape) override;
+    std::unique_ptr<TImagePeer> CreateImagePeer(TImage& image) override;
+    std::unique_ptr<TSplitterPeer> CreateSplitterPeer(TSplitter& splitter) override;
+    std::unique_ptr<TSpeedButtonPeer> CreateSpeedButtonPeer(TSpeedButton& button) override;
+    // A QFileDialog, modal; the modal hook runs once it is showing.
+    bool RunFileDialog(TOpenDialog& dialog, bool save) override;
 };
 
 // Runs the application's schedule on Qt's event loop: one single-shot QTimer, always armed for the
