@@ -303,6 +303,57 @@ TEST(FileDialogs, ExecuteGoesThroughTheModalHookThatAnswersIt) {
     EXPECT_EQ(filters[0].Patterns, "*.txt;*.log");
 }
 
+TEST(Pictures, DamagedDataNameTheFileLinePropertyAndWhatIsWrong) {
+    const struct {
+        const char* Property;
+        const char* Data;
+        const char* Reason;
+    } cases[] = {
+        {"Picture.Data", "07544269746D6170020000005858", "TBitmap data: not a bitmap file"},
+        {"Picture.Data", "07544269746D617012000000424D00000000000000000000000028000000",
+         "lies beyond the end"},
+        {"Picture.Data", "0954506E67496D61676589504E470D0A1A0A00", "lies beyond the end"},
+        {"Picture.Data", "20544269", "class name lies beyond the end"},
+        {"Glyph.Data", "0400000058585858", "bitmap data: not a bitmap file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Data);
+        const bool glyph = std::string_view(c.Property) == "Glyph.Data";
+        const std::string text = std::string("object F: TForm\n  object Image1: ") +
+                                 (glyph ? "TSpeedButton" : "TImage") + "\n    " + c.Property + " = {" +
+                                 c.Data + "}\n  end\nend\n";
+        TForm form(nullptr);
+        TReadOptions options;
+        options.FileName = "Broken.dfm";
+        TReader reader(options);
+        try {
+            reader.ReadRootComponent(text, &form);
+            ADD_FAILURE() << "read without an error";
+        } catch (const EReadError& e) {
+            const std::string m = e.Message();
+            EXPECT_NE(m.find(std::string("Image1.") + c.Property), std::string::npos) << m;
+            EXPECT_NE(m.find("Broken.dfm, line 3"), std::string::npos) << m;
+            EXPECT_NE(m.find(c.Reason), std::string::npos) << m;
+        }
+        EXPECT_EQ(form.ComponentCount(), 0); // the failed read freed what it made
+    }
+    // Pixels that a header claims beyond any picture a form holds are refused before they are allocated.
+    TBitmap huge;
+    RawByteString header(54, '\0');
+    header[0] = 'B';
+    header[1] = 'M';
+    header[14] = 40;
+    header[18] = header[19] = header[22] = header[23] = '\x7F'; // 32639 x 32639
+    header[28] = 24;
+    try {
+        huge.LoadFromBytes(header, "huge.bmp");
+        ADD_FAILURE() << "loaded";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_NE(e.Message().find("too large"), std::string::npos) << e.Message();
+    }
+    EXPECT_TRUE(huge.Empty());
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Corpus forms
 

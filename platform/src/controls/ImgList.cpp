@@ -94,7 +94,9 @@ std::vector<TRasterImage> ReadIl(std::string_view data, std::string_view source)
 std::vector<TRasterImage> ReadLi(std::string_view data, bool compressed, std::string_view source) {
     if (data.size() < 14) Fail(source, "the image list header is cut short");
     const std::uint32_t count = Le32(data, 2), width = Le32(data, 6), height = Le32(data, 10);
-    if (width == 0 || height == 0 || width > 4096 || height > 4096 || count > 65535)
+    // At most 4M pixels in all: a damaged header must not make us allocate gigabytes.
+    if (width == 0 || height == 0 || width > 4096 || height > 4096 || count > 65535 ||
+        std::uint64_t{count} * width * height > 4u * 1024u * 1024u)
         Fail(source, "the image list header names " + std::to_string(count) + " images of " +
                          std::to_string(width) + " x " + std::to_string(height));
     const std::size_t bytes = std::size_t{count} * width * height * 4;

@@ -71,8 +71,8 @@ constexpr std::uint32_t Argb(unsigned a, unsigned r, unsigned g, unsigned b) {
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
-// The largest picture accepted: a corrupt header must not make us allocate gigabytes.
-constexpr std::uint64_t MaxPixels = 16u * 1024u * 1024u;
+// The largest picture accepted (2048 x 2048): a damaged header must not make us allocate gigabytes.
+constexpr std::uint64_t MaxPixels = 4u * 1024u * 1024u;
 
 void CheckSize(const TByteReader& in, std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0)
@@ -485,7 +485,7 @@ void TBitmap::SetImage(const TRasterImage& image) {
 void TBitmap::DefineProperties(TFiler& filer) {
     TGraphic::DefineProperties(filer);
     filer.DefineBinaryProperty(
-        "Data", [this](std::string_view bytes) { LoadData(bytes, "Data"); },
+        "Data", [this](std::string_view bytes) { LoadData(bytes, "bitmap data"); },
         [this](RawByteString& bytes) { bytes = SaveData(); }, !Empty());
 }
 
@@ -573,7 +573,7 @@ void TPicture::LoadData(std::string_view data, std::string_view source) {
         return;
     }
     auto graphic = MakeGraphic(name);
-    graphic->LoadData(data.substr(1 + length), std::string(source) + " (" + std::string(name) + ")");
+    graphic->LoadData(data.substr(1 + length), std::string(name) + " data");
     Take(std::move(graphic));
     FClassName = AnsiString(name);
 }
@@ -602,7 +602,7 @@ void TPicture::Assign(TPersistent* source) {
 void TPicture::DefineProperties(TFiler& filer) {
     TPersistent::DefineProperties(filer);
     filer.DefineBinaryProperty(
-        "Data", [this](std::string_view bytes) { LoadData(bytes, "Data"); },
+        "Data", [this](std::string_view bytes) { LoadData(bytes, "picture data"); },
         [this](RawByteString& bytes) { bytes = SaveData(); }, FGraphic != nullptr);
 }
 
