@@ -278,6 +278,43 @@ TEST_F(Shown, ALabeledEditsLabelStaysBesideItInItsParent) {
     EXPECT_EQ(headless::PeerOf(*label)->Kind(), "Label");
 }
 
+TEST_F(Shown, GraphicControlsTellTheirPeersWhatToDraw) {
+    auto* bevel = Make<TBevel>("Bevel1");
+    auto* shape = Make<TShape>("Shape1");
+    auto* image = Make<TImage>("Image1");
+    auto* bar = Make<TScrollBar>("Bar1");
+    auto* split = Make<TSplitter>("Split1");
+    Show();
+    bevel->SetShape(bsTopLine);
+    shape->GetBrush()->SetColor(clRed);
+    shape->GetPen()->SetStyle(psClear);
+    TRasterImage pixels;
+    pixels.Width = 3;
+    pixels.Height = 2;
+    pixels.Pixels.assign(6, 0xFF000000u);
+    TBitmap bitmap;
+    bitmap.SetImage(pixels);
+    image->GetPicture()->SetGraphic(&bitmap);
+    bar->SetMax(50);
+    const struct {
+        TControl* Control;
+        const char* Kind;
+        const char* LastEntry;
+    } cases[] = {
+        {bevel, "Bevel", "Shape=2,0"},    {shape, "Shape", "Shape=0 pen clNone/1 brush clRed"},
+        {image, "Image", "Picture=3x2"},  {bar, "ScrollBar", "Position=0"},
+        {split, "Splitter", "Beveled=0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        headless::THeadlessPeer* peer = headless::PeerOf(*c.Control);
+        ASSERT_NE(peer, nullptr);
+        EXPECT_EQ(peer->Kind(), c.Kind);
+        EXPECT_EQ(peer->Log.back(), c.LastEntry);
+    }
+    EXPECT_EQ(headless::PeerOf(*bar)->RangeMax, 50);
+}
+
 TEST(FileDialogs, ExecuteGoesThroughTheModalHookThatAnswersIt) {
     TSaveDialog dialog(nullptr);
     dialog.SetFilter("Text files|*.txt;*.log|All|*.*");
