@@ -2,6 +2,8 @@
 #include "QtFixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QMenu>
@@ -11,6 +13,7 @@
 #include <QToolButton>
 
 #include <vcl/Buttons.h>
+#include <vcl/Dialogs.h>
 #include <vcl/ExtCtrls.h>
 #include <vcl/Menus.h>
 
@@ -176,6 +179,28 @@ TEST_F(QtStdForm, GraphicControlsDrawTheirPicturesShapesAndGlyphs) {
     ASSERT_NE(speed, nullptr);
     EXPECT_EQ(speed->icon().pixmap(QSize(4, 2)).toImage().pixelColor(0, 0), QColor(Qt::blue));
     if (const char* out = std::getenv("VEMLA_SHOT")) picture.save(out);
+}
+
+TEST_F(QtFixture, AFileDialogShowsAsAQtFileDialogThatTheModalHookAnswers) {
+    TOpenDialog dialog(nullptr);
+    dialog.SetTitle("Open a form");
+    dialog.SetFilter("Form files|*.dfm;*.lfm|All files|*.*");
+    dialog.SetFilterIndex(2);
+    QStringList seen;
+    Application->SetModalHook([&](TComponent* c) {
+        auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        seen << shown->windowTitle() << shown->nameFilters() << shown->selectedNameFilter();
+        auto* d = static_cast<TOpenDialog*>(c);
+        d->SetFileName("chosen.dfm");
+        d->Close(true);
+    });
+    const bool chosen = dialog.Execute();
+    Application->SetModalHook(nullptr);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(dialog.GetFileName(), "chosen.dfm");
+    EXPECT_EQ(seen,
+              (QStringList{"Open a form", "Form files (*.dfm *.lfm)", "All files (*.*)", "All files (*.*)"}));
 }
 
 } // namespace
