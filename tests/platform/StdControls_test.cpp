@@ -435,6 +435,56 @@ TEST(StdControlsCorpus, MemosKeepTheirLines) {
     corpus_forms::ExpectStableRoundTrip(r);
 }
 
+TEST(StdControlsCorpus, ImageListsOfBothLayoutsGiveTheirImagesAndWriteBackTheirBytes) {
+    const struct {
+        const char* File;
+        const char* Object;
+        int Count;
+        Integer Size;
+    } cases[] = {
+        {"object DBGrid1: TDBGrid", "ImageList1", -1, 16}, // "IL"
+        {"object SpkToolbar1: TSpkToolbar", "Images", 0x3D, 16},                      // "Li"
+        {"object fmMain: TfmMain", "ImageListBm", 10, 16},                  // "Lz"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        const std::string file = ReadCorpusFile(c.File);
+        auto r = ReadForm(ObjectInForm(file, c.Object), c.File);
+        auto* list = r.As<TImageList>(c.Object);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(r.ProblemsOf(std::string("F.") + c.Object + ".Bitmap").empty());
+        const std::string hex = BinaryOf(file, c.Object, "Bitmap");
+        // The "IL" header counts its images in bytes 4 and 5.
+        const int count =
+            c.Count >= 0 ? c.Count : std::stoi(hex.substr(10, 2) + hex.substr(8, 2), nullptr, 16);
+        ASSERT_EQ(list->Count(), count);
+        EXPECT_EQ(list->GetWidth(), c.Size);
+        // Every image has its size and something to show.
+        for (int i = 0; i < list->Count(); ++i) {
+            const TRasterImage& image = list->GetImage(i);
+            ASSERT_EQ(image.Width, c.Size);
+            ASSERT_EQ(image.Height, list->GetHeight());
+        }
+        bool anyVisible = false;
+        for (std::uint32_t p : list->GetImage(0).Pixels) anyVisible |= (p >> 24) != 0;
+        EXPECT_TRUE(anyVisible);
+        EXPECT_EQ(BinaryOf(WriteComponentToText(r.Form.get()), c.Object, "Bitmap"), hex);
+    }
+    // A list made in code stores itself in the platform's own layout, which reads back the same.
+    TForm form(nullptr);
+    auto* list = new TImageList(&form);
+    list->SetName("Made");
+    TRasterImage red;
+    red.Width = red.Height = 16;
+    red.Pixels.assign(256, 0xFFFF0000u);
+    for (int i = 0; i < 5; ++i) list->Add(red);
+    auto again = ReadForm(WriteComponentToText(&form));
+    auto* copy = again.As<TImageList>("Made");
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->Count(), 5);
+    EXPECT_EQ(copy->GetImage(4).Pixels, red.Pixels);
+}
+
 TEST(StdControlsCorpus, PicturesDecodeAndWriteBackTheirBytes) {
     const struct {
         const char* File;

@@ -15,6 +15,7 @@
 #include <vcl/Buttons.h>
 #include <vcl/Dialogs.h>
 #include <vcl/ExtCtrls.h>
+#include <vcl/ImgList.h>
 #include <vcl/Menus.h>
 
 #include "platform/CorpusForms.h"
@@ -86,6 +87,17 @@ TEST_F(QtStdForm, AMainMenuIsTheWindowsMenuBarAboveTheFormsArea) {
     EXPECT_EQ(file->actions().front()->text(), QStringLiteral("&Open...\tCtrl+O"));
     file->actions().front()->trigger();
     EXPECT_TRUE(chosen);
+
+    // An item's ImageIndex names its picture in the menu's image list.
+    auto* images = new TImageList(Read->Form.get());
+    TRasterImage red;
+    red.Width = red.Height = 16;
+    red.Pixels.assign(256, 0xFFFF0000u);
+    images->Add(red);
+    Read->As<TMainMenu>("MainMenu1")->SetImages(images);
+    open->SetImageIndex(0);
+    file = bar->actions().front()->menu();
+    EXPECT_EQ(file->actions().front()->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
 
     Read->Form->SetMenu(nullptr);
     Pump();

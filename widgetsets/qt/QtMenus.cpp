@@ -8,7 +8,10 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include <vcl/ImgList.h>
+
 #include "QtPeer.h"
+#include "QtStdCtrlPeers.h"
 
 namespace vcl::qtws {
 
@@ -50,6 +53,15 @@ void AddItem(QMenu& target, TMenuItem& item) {
         action->setFont(f);
     }
     action->setToolTip(ToQ(item.GetHint()));
+    // The picture: the menu's image, else the item's own bitmap.
+    const TMenu* menu = item.GetParentMenu();
+    const TCustomImageList* images = menu != nullptr ? menu->GetImages() : nullptr;
+    QImage icon;
+    if (images != nullptr && item.GetImageIndex() >= 0 && item.GetImageIndex() < images->Count())
+        icon = ToQImage(images->GetImage(item.GetImageIndex()));
+    else
+        icon = GraphicImage(item.GetBitmap());
+    if (!icon.isNull()) action->setIcon(QIcon(QPixmap::fromImage(icon)));
     Connect(action, item);
 }
 

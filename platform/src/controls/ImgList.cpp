@@ -49,13 +49,20 @@ void Put16(RawByteString& out, std::uint32_t v) {
     throw EInvalidGraphic(std::string(source) + ": " + reason);
 }
 
-// The bitmap file that starts at offset; its length comes from its own header.
+// The bitmap file that starts at offset. Its length comes from its headers (where its pixels start,
+// their rows and bits): the list's writer leaves the file header's own size at the header alone.
 std::string_view BitmapFileAt(std::string_view data, std::size_t at, std::string_view source) {
-    if (data.size() < at + 14 || data[at] != 'B' || data[at + 1] != 'M')
+    if (data.size() < at + 30 || data[at] != 'B' || data[at + 1] != 'M')
         Fail(source, "no bitmap at offset " + std::to_string(at));
-    const std::size_t size = Le32(data, at + 2);
+    const std::uint64_t bits = Le32(data, at + 10);
+    const auto width = static_cast<std::int64_t>(static_cast<std::int32_t>(Le32(data, at + 18)));
+    const auto height = static_cast<std::int64_t>(static_cast<std::int32_t>(Le32(data, at + 22)));
+    const std::uint64_t bpp = Le16(data, at + 28);
+    const std::uint64_t stride =
+        ((static_cast<std::uint64_t>(width < 0 ? -width : width) * bpp + 31) / 32) * 4;
+    const std::uint64_t size = bits + stride * static_cast<std::uint64_t>(height < 0 ? -height : height);
     if (size > data.size() - at) Fail(source, "the bitmap at offset " + std::to_string(at) + " is cut short");
-    return data.substr(at, size);
+    return data.substr(at, static_cast<std::size_t>(size));
 }
 
 bool Opaque(const TRasterImage& image) {
