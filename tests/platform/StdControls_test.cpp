@@ -485,6 +485,26 @@ TEST(StdControlsCorpus, ImageListsOfBothLayoutsGiveTheirImagesAndWriteBackTheirB
     EXPECT_EQ(copy->GetImage(4).Pixels, red.Pixels);
 }
 
+TEST(StdControlsCorpus, ASpeedButtonsGlyphDecodesWithItsAlphaAndWritesBackItsBytes) {
+    const char* path = "object FreeAddMassOutputDialog: TFreeAddMassOutputDialog";
+    const std::string file = ReadCorpusFile(path);
+    auto r = ReadForm(ObjectInForm(file, "OKbutton"), path);
+    auto* button = r.As<TSpeedButton>("OKbutton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->GetFlat());
+    EXPECT_EQ(button->GetCaption(), "OK");
+    const TRasterImage glyph = button->CurrentGlyph();
+    ASSERT_EQ(glyph.Width, 16);
+    ASSERT_EQ(glyph.Height, 16);
+    // A 32-bit glyph: transparent around a green mark (0EA628FF is B G R A).
+    EXPECT_EQ(glyph.Pixel(0, 0) >> 24, 0u);
+    bool green = false;
+    for (std::uint32_t p : glyph.Pixels) green |= p == 0xFF28A60Eu;
+    EXPECT_TRUE(green);
+    EXPECT_EQ(BinaryOf(WriteComponentToText(r.Form.get()), "OKbutton", "Glyph.Data"),
+              BinaryOf(file, "OKbutton", "Glyph.Data"));
+}
+
 TEST(StdControlsCorpus, PicturesDecodeAndWriteBackTheirBytes) {
     const struct {
         const char* File;
