@@ -8,5 +8,8 @@
 namespace vcl {
 
 void RegisterComCtrlsComponents();
+// Only their pictures (a resource module named "vcl30"), for RegisterStandardComponents, whose table
+// places the same classes among the other standard pages.
+void RegisterComCtrlsPictures();
 
 } // namespace vcl

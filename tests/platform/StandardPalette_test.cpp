@@ -37,9 +37,13 @@ TEST(StandardPalette, TheStandardClassesGoOnTheirPagesEachWithItsOwnPicture) {
               (std::vector<std::string>{"TMainMenu", "TPopupMenu", "TLabel", "TEdit", "TMemo", "TButton",
                                         "TCheckBox", "TRadioButton", "TListBox", "TComboBox", "TScrollBar",
                                         "TGroupBox", "TRadioGroup", "TPanel", "TActionList"}));
-    EXPECT_EQ(Names(*FindPalettePage("Additional")),
-              (std::vector<std::string>{"TBitBtn", "TSpeedButton", "TLabeledEdit", "TImage", "TShape",
-                                        "TBevel", "TScrollBox", "TCheckListBox", "TSplitter"}));
+    EXPECT_EQ(
+        Names(*FindPalettePage("Additional")),
+        (std::vector<std::string>{"TBitBtn", "TSpeedButton", "TLabeledEdit", "TImage", "TShape", "TBevel",
+                                  "TScrollBox", "TCheckListBox", "TSplitter", "TStringGrid"}));
+    EXPECT_EQ(Names(*FindPalettePage("Common controls")),
+              (std::vector<std::string>{"TPageControl", "TImageList", "TTrackBar", "TProgressBar",
+                                        "TTreeView", "TListView", "TStatusBar", "TToolBar"}));
     EXPECT_EQ(Names(*FindPalettePage("Dialogs")), (std::vector<std::string>{"TOpenDialog", "TSaveDialog"}));
     EXPECT_EQ(Names(*FindPalettePage("Samples")), (std::vector<std::string>{"TSpinEdit"}));
 

@@ -37,7 +37,7 @@ TEST_F(Workbench, InstallingPutsThePackagePageAfterThePlatformsWithItsPictures) 
     EXPECT_EQ(host.Classes().size(), 7u);
 
     const std::string listing = workbench::PaletteListing(host.VisiblePages());
-    EXPECT_NE(listing.find("Standard\n  TLabel\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("Standard\n  TMainMenu\n"), std::string::npos) << listing;
     EXPECT_NE(listing.find(std::string(PackagePage) + "\n  TVemlaEdit\n  TVemlaComboBox\n"),
               std::string::npos)
         << listing;

@@ -1,24 +1,17 @@
 #include "PlatformPalette.h"
 
-#include <vcl/Buttons.h>
 #include <vcl/CheckLst.h>
-#include <vcl/ComCtrlsPalette.h>
-#include <vcl/ExtCtrls.h>
-#include <vcl/Palette.h>
 #include <vcl/Spin.h>
-#include <vcl/StdCtrls.h>
+#include <vcl/StandardPalette.h>
 
 namespace workbench {
 
 void RegisterPlatformPages() {
-    vcl::RegisterComponents("Standard", {vcl::TLabel::StaticClass(), vcl::TEdit::StaticClass(),
-                                         vcl::TButton::StaticClass(), vcl::TCheckBox::StaticClass(),
-                                         vcl::TListBox::StaticClass(), vcl::TComboBox::StaticClass(),
-                                         vcl::TRadioGroup::StaticClass(), vcl::TPanel::StaticClass()});
-    vcl::RegisterComponents("Additional", {vcl::TBitBtn::StaticClass(), vcl::TCheckListBox::StaticClass()});
-    vcl::RegisterComponents("System", {vcl::TTimer::StaticClass()});
-    vcl::RegisterComponents("Samples", {vcl::TSpinEdit::StaticClass()});
-    vcl::RegisterComCtrlsComponents();
+    // The table names its classes; naming these two here keeps their libraries linked and so their
+    // classes registered before the table is read.
+    (void)vcl::TSpinEdit::StaticClass();
+    (void)vcl::TCheckListBox::StaticClass();
+    vcl::RegisterStandardComponents();
 }
 
 } // namespace workbench

@@ -251,6 +251,10 @@ void RegisterPictures() {
 
 } // namespace
 
+void RegisterComCtrlsPictures() {
+    RegisterPictures();
+}
+
 void RegisterComCtrlsComponents() {
     RegisterPictures();
     RegisterComponents("Common controls",

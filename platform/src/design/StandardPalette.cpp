@@ -4,6 +4,8 @@
 #include <vcl/ResFile.h>
 #include <vcl/StandardPalette.h>
 
+#include <vcl/ComCtrlsPalette.h>
+
 #include "StandardPictures.h"
 
 #include <string_view>
@@ -44,7 +46,15 @@ constexpr TPaletteEntry StandardEntries[] = {
     {"Additional",      "TScrollBox"},
     {"Additional",      "TCheckListBox"},
     {"Additional",      "TSplitter"},
+    {"Additional",      "TStringGrid"},
+    {"Common controls", "TPageControl"},
     {"Common controls", "TImageList"},
+    {"Common controls", "TTrackBar"},
+    {"Common controls", "TProgressBar"},
+    {"Common controls", "TTreeView"},
+    {"Common controls", "TListView"},
+    {"Common controls", "TStatusBar"},
+    {"Common controls", "TToolBar"},
     {"System",          "TTimer"},
     {"Dialogs",         "TOpenDialog"},
     {"Dialogs",         "TSaveDialog"},
@@ -99,6 +109,7 @@ HMODULE StandardPicturesModule() {
 
 void RegisterStandardComponents() {
     StandardPicturesModule();
+    RegisterComCtrlsPictures();
     for (const auto& e : StandardEntries)
         if (TClass cls = GetClass(e.ClassName)) RegisterComponents(e.Page, {cls});
 }
