@@ -1,32 +1,95 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a normal build, then the same suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (any report fails the run), then with clang, then the checks of
-# scripts/checks (a short run of each fuzz target, the installed package, the module's resources).
-set -euo pipefail
+# scripts/checks (a short run of each fuzz target, the installed and the Debian package, the module's
+# resources). Warnings are errors in every build (VEMLA_WERROR).
+#
+# Each stage keeps its output in a log and shows it only when it fails, in full; the run ends with one
+# line per stage and a last line saying whether all passed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh || { echo "test: scripts/setup.sh failed"; exit 1; }
 jobs=$(nproc)
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 
-echo "== normal build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+results=()
+failed=()
+pass() { results+=("$1: passed${2:+, $2}"); }
+fail() {
+  results+=("$1: FAILED${2:+, $2}")
+  failed+=("$1")
+}
+seconds() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEMLA_SANITIZE=ON -DVEMLA_BUILD_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$jobs"
+# The output of a failed step: everything but the build tool's progress lines, and ctest's status lines
+# without the dots that pad the test names.
+show_failure() {
+  grep -Ev '^\[[0-9]+/[0-9]+\] ' "$1" | sed -E 's/ \.{3,}/ ../'
+}
+
+# build_and_test STAGE DIR [cmake options...]: configures, builds, runs ctest; environment from the caller.
+build_and_test() {
+  local stage=$1 dir=$2
+  shift 2
+  local log="$logs/$dir.log" start=$SECONDS
+  echo "== $stage"
+  if ! { cmake -S . -B "$dir" -G Ninja -DVEMLA_WERROR=ON "$@" && cmake --build "$dir" -j "$jobs"; } >"$log" 2>&1; then
+    show_failure "$log"
+    fail "$stage" "the build failed"
+    return 1
+  fi
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" >"$log" 2>&1
+  local status=$?
+  local line total failures
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+  failures=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  if [ "$status" -ne 0 ] || [ -z "$line" ]; then
+    show_failure "$log"
+    fail "$stage" "${line:-ctest ran no tests}"
+    return 1
+  fi
+  pass "$stage" "$((total - failures))/$total tests passed ($(seconds $((SECONDS - start))))"
+}
+
+normal_ok=1
+build_and_test "normal build" build -DCMAKE_BUILD_TYPE=RelWithDebInfo || normal_ok=0
+
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  build_and_test "AddressSanitizer + UndefinedBehaviorSanitizer build" build-asan \
+  -DCMAKE_BUILD_TYPE=Debug -DVEMLA_SANITIZE=ON -DVEMLA_BUILD_BENCH=OFF
 
-echo "== clang build"
-CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMLA_BUILD_BENCH=OFF >/dev/null
-cmake --build build-clang -j "$jobs"
-ctest --test-dir build-clang --output-on-failure -j "$jobs"
+CXX=clang++ build_and_test "clang build" build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMLA_BUILD_BENCH=OFF
 
-# Further checks, one script each (fuzz runs, independent readers of the module's resources, ...).
+# Further checks, one script each; they use the normal build. Each ends with a line saying what it saw.
 for check in scripts/checks/*.sh; do
   [ -f "$check" ] || continue
-  echo "== $(basename "$check" .sh)"
-  bash "$check"
+  name=$(basename "$check" .sh)
+  if [ "$normal_ok" -ne 1 ]; then
+    fail "$name" "not run: the normal build failed"
+    continue
+  fi
+  echo "== $name"
+  log="$logs/check-$name.log" start=$SECONDS
+  if bash "$check" >"$log" 2>&1; then
+    pass "$name" "$(tail -n 1 "$log" | cut -c 1-100) ($(seconds $((SECONDS - start))))"
+  else
+    show_failure "$log"
+    fail "$name" "see its output above"
+  fi
 done
+
+echo
+echo "== summary"
+printf '%s\n' "${results[@]}"
+if [ ${#failed[@]} -eq 0 ]; then
+  echo "test: all ${#results[@]} stages passed"
+else
+  echo "test: ${#failed[@]} of ${#results[@]} stages failed: $(
+    IFS=,
+    echo "${failed[*]}" | sed 's/,/, /g'
+  )"
+  exit 1
+fi

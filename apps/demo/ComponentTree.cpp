@@ -21,7 +21,7 @@ std::string Quoted(const std::string& s) {
 }
 
 std::string NameOf(const vcl::TComponent& c) {
-    return c.GetName().empty() ? "(" + vcl::StreamedClassName(c) + ")" : c.GetName();
+    return c.GetName().empty() ? '(' + vcl::StreamedClassName(c) + ')' : c.GetName();
 }
 
 } // namespace
@@ -49,10 +49,10 @@ std::string FormatPropertyValue(vcl::TObject* instance, vcl::PPropInfo prop) {
         vcl::TObject* o = vcl::GetObjectProp(instance, prop);
         if (o == nullptr) return "nil";
         if (auto* c = dynamic_cast<vcl::TComponent*>(o)) return NameOf(*c);
-        return "(" + o->ClassName().Str() + ")";
+        return '(' + o->ClassName().Str() + ')';
     }
     default:
-        return "(" + std::string(vcl::TypeKindName(type->Kind)) + ")";
+        return '(' + std::string(vcl::TypeKindName(type->Kind)) + ')';
     }
 }
 

@@ -29,9 +29,6 @@ int main() {
 end)";
     try {
         Application->UseManualClock();
-        // Referring to the classes keeps the module linked, so that their registration runs.
-        (void)vemla::TVemlaEdit::StaticClass();
-        (void)vemla::TVemlaCheckBox::StaticClass();
         TComponent* root = ReadComponentFromText(form);
         auto* edit = static_cast<vemla::TVemlaEdit*>(root->FindComponent("Edit1"));
         auto* check = static_cast<vemla::TVemlaCheckBox*>(root->FindComponent("Check1"));

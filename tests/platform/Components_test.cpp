@@ -175,7 +175,7 @@ TEST(Components, NamesAreIdentifiersUniqueAmongTheOwnersComponents) {
     b->SetName("");
     EXPECT_EQ(owner.FindComponent("Edit2"), nullptr);
     // Owners with many components use an index; it must follow renames and removals.
-    for (int i = 0; i < 100; ++i) (new TComponent(&owner))->SetName("C" + std::to_string(i));
+    for (int i = 0; i < 100; ++i) (new TComponent(&owner))->SetName('C' + std::to_string(i));
     EXPECT_EQ(owner.FindComponent("c57")->GetName(), "C57");
     owner.FindComponent("C57")->SetName("Renamed");
     EXPECT_EQ(owner.FindComponent("C57"), nullptr);

@@ -129,7 +129,7 @@ Integer ColorToRGB(TColor color) {
 AnsiString ColorToString(TColor color) {
     AnsiString name;
     if (IntToIdent(TypeInfoColor(), color, name)) return name;
-    return "$" + IntToHex(static_cast<std::uint32_t>(color), 8);
+    return '$' + IntToHex(static_cast<std::uint32_t>(color), 8);
 }
 
 TColor StringToColor(std::string_view s) {

@@ -304,7 +304,7 @@ AnsiString TCharProperty::GetValue() {
     // A char property hands its byte over as a signed char; the character's code is the byte.
     if (GetPropType()->Kind == tkChar) c &= 0xFF;
     if (c >= 33 && c <= 127) return AnsiString(1, static_cast<char>(c));
-    return "#" + IntToStr(c);
+    return '#' + IntToStr(c);
 }
 
 void TCharProperty::SetValue(const AnsiString& Value) {
@@ -539,7 +539,7 @@ TPropertyAttributes TClassProperty::GetAttributes() {
 }
 
 AnsiString TClassProperty::GetValue() {
-    return "(" + GetPropType()->Name.Str() + ")";
+    return '(' + GetPropType()->Name.Str() + ')';
 }
 
 void TClassProperty::GetProperties(TGetPropEditProc Proc) {

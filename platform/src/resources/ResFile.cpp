@@ -167,7 +167,7 @@ TResId::TResId(std::string_view name) {
 }
 
 AnsiString TResId::ToString() const {
-    return FIsOrdinal ? "#" + IntToStr(FOrdinal) : FName;
+    return FIsOrdinal ? '#' + IntToStr(FOrdinal) : FName;
 }
 
 AnsiString ResourceTypeName(const TResId& type) {
@@ -232,8 +232,8 @@ std::vector<TResourceEntry> DecodeResFile(std::span<const Byte> bytes, std::stri
 }
 
 std::vector<Byte> EncodeResFile(std::span<const TResourceEntry> entries) {
-    std::vector<Byte> out = {0, 0, 0, 0, 0x20, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0};
-    out.resize(32, 0);
+    std::vector<Byte> out = {0, 0, 0, 0, 0x20, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0,
+                             0, 0, 0, 0, 0,    0, 0, 0, 0,    0,    0, 0, 0,    0,    0, 0};
     for (const auto& e : entries) {
         if (e.Data.size() > std::numeric_limits<Cardinal>::max())
             throw EWriteError("Resource " + e.Name.ToString() + " is too large for a resource file");

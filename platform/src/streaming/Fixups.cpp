@@ -118,7 +118,7 @@ void TFixupWatcher::Notification(TComponent* AComponent, TOperation Operation) {
 AnsiString HolderPath(const detail::TGlobalFixup& f) {
     AnsiString path = f.Root->GetName();
     if (f.Holder != f.Root) path += "." + f.Holder->GetName();
-    if (f.Instance != f.Holder) path += "." + f.Instance->GetNamePath();
+    if (f.Instance != f.Holder) path += '.' + f.Instance->GetNamePath();
     return path + "." + f.Prop->Name.Str();
 }
 

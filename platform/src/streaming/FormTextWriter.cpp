@@ -80,7 +80,7 @@ private:
         std::string shown;
         for (char c : name.substr(0, 40)) {
             const auto b = static_cast<unsigned char>(c);
-            shown += b < 32 || b == 127 ? "#" + std::to_string(b) : std::string(1, c);
+            shown += b < 32 || b == 127 ? '#' + std::to_string(b) : std::string(1, c);
         }
         FReader.ErrorAt(at, std::string(what) + " '" + shown + (name.size() > 40 ? "..." : "") +
                                 "' cannot be written as text");

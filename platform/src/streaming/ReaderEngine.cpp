@@ -70,7 +70,7 @@ AnsiString TReaderEngine::ComponentPath(const TComponent* c, std::string_view na
     if (c == FRoot && c != nullptr) return root.empty() ? FRoot->ClassName().Str() : root;
     if (c != nullptr) name = c->GetName();
     AnsiString path = root.empty() ? AnsiString() : root + ".";
-    return path + (name.empty() ? "(" + (c ? c->ClassName().Str() : std::string("unnamed")) + ")"
+    return path + (name.empty() ? '(' + (c ? c->ClassName().Str() : std::string("unnamed")) + ')'
                                 : AnsiString(name));
 }
 
