@@ -126,7 +126,7 @@ const char KindLetters[kKinds] = {'S', 'E', 'E', 'E', 'B', 'I', 'T'};
 // A control of the kind bound to property <letter><index> of the component, polling from now on as it
 // would after its form was read. Returns the control's tick.
 std::function<void()> MakeBound(TKind kind, TComponent* form, TBench40* bound, int index) {
-    const AnsiString name = std::string(1, KindLetters[kind]) + std::to_string(index);
+    const AnsiString name = KindLetters[kind] + std::to_string(index);
     auto bind = [&](auto* c) -> std::function<void()> {
         c->SetComponent(bound);
         c->SetPropertyName(name);

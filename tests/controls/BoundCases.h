@@ -246,7 +246,7 @@ struct TCheckListBoxCase {
     static void Enter(TControl& c, const std::string& value) {
         const std::string wanted = "," + value + ",";
         for (int i = 0; i < c.GetItems()->Count(); ++i) {
-            const bool in = wanted.find("," + c.GetItems()->Get(i) + ",") != std::string::npos;
+            const bool in = wanted.find(',' + c.GetItems()->Get(i) + ',') != std::string::npos;
             if (c.GetChecked(i) != in) vcl::input::ClickCheck(c, i);
         }
     }

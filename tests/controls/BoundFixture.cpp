@@ -19,7 +19,7 @@ PTypeInfo TypeInfoSmallInts() {
 PTypeInfo TypeInfoWideSet() {
     static const PTypeInfo info = [] {
         std::vector<std::string> names;
-        for (int i = 0; i < 34; ++i) names.push_back("w" + std::to_string(i));
+        for (int i = 0; i < 34; ++i) names.push_back('w' + std::to_string(i));
         return MakeSetType("TWideSet", MakeEnumType("TWide", std::move(names)));
     }();
     return info;
@@ -239,7 +239,10 @@ std::string CheckedItems(const TCheckListBox& list) {
     std::string out;
     TStrings& items = *list.GetItems();
     for (int i = 0; i < items.Count(); ++i)
-        if (list.GetChecked(i)) out += (out.empty() ? "" : ",") + items.Get(i);
+        if (list.GetChecked(i)) {
+            if (!out.empty()) out += ',';
+            out += items.Get(i);
+        }
     return out;
 }
 

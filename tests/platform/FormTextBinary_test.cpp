@@ -385,10 +385,10 @@ TEST(FormExtended, AgreesWithTheMachinesExtendedWhereThereIsOne) {
             std::string text = (rng() & 1) != 0 ? "-" : "";
             const int digits = 1 + static_cast<int>(rng() % 25);
             for (int k = 0; k < digits; ++k) text += static_cast<char>('0' + rng() % 10);
-            if (rng() % 2 == 0) text.insert(text.size() - static_cast<std::size_t>(rng() % digits), ".");
+            if (rng() % 2 == 0) text.insert(text.size() - static_cast<std::size_t>(rng() % digits), 1, '.');
             if (text.back() == '.') text += '0';
             const int exp = static_cast<int>(rng() % 9900) - 4960;
-            text += "E" + std::to_string(i % 3 == 0 ? exp : exp / 100);
+            text += 'E' + std::to_string(i % 3 == 0 ? exp : exp / 100);
             const long double v = std::strtold(text.c_str(), nullptr);
             TExtended80 e;
             if (!std::isfinite(v)) {
@@ -418,7 +418,7 @@ TEST(FormExtended, OtherFloatKindsKeepEveryBitThroughText) {
     const Int64 currencies[] = {0, 1, -1, 123400, INT64_MIN, INT64_MAX};
     int n = 0;
     for (float f : singles) {
-        w.WriteStr("S" + std::to_string(n++));
+        w.WriteStr('S' + std::to_string(n++));
         w.WriteSingle(f);
     }
     for (double d : dates) {

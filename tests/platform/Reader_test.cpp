@@ -331,7 +331,7 @@ TEST_F(ReaderTest, ManyWaitingReferencesStayRightWhileTheirHoldersComeAndGo) {
                 std::to_string(i % 7) + "\n  end\n";
     auto form = Read(text + "end\n");
     EXPECT_EQ(PendingFixupCount(), 300);
-    for (int i = 0; i < 300; i += 3) delete form->FindComponent("E" + std::to_string(i));
+    for (int i = 0; i < 300; i += 3) delete form->FindComponent('E' + std::to_string(i));
     EXPECT_EQ(PendingFixupCount(), 200);
     auto target =
         Read("object Form5: TStForm\n  object T0: TStTimer\n  end\n  object T1: TStTimer\n  end\nend\n");
@@ -345,7 +345,7 @@ TEST_F(ReaderTest, ManyWaitingReferencesStayRightWhileTheirHoldersComeAndGo) {
         fixed += n < 2;
     }
     EXPECT_EQ(PendingFixupCount(), 200 - fixed);
-    for (int i = 1; i < 300; i += 3) delete form->FindComponent("E" + std::to_string(i));
+    for (int i = 1; i < 300; i += 3) delete form->FindComponent('E' + std::to_string(i));
     TStForm more;
     more.SetName("Form5");
     for (int n = 2; n < 7; ++n) (new TStTimer(&more))->SetName("T" + std::to_string(n));
@@ -587,7 +587,7 @@ TEST_F(ReaderTest, AStreamNestedBeyondTheLimitIsRefusedWithoutExhaustingTheStack
     const int depth = MaxFormNestingDepth + 10;
     for (int i = 0; i < depth; ++i) {
         w.WriteObjectHeader(
-            {0, -1, i == 0 ? "TStForm" : "TStControl", i == 0 ? "Form1" : "C" + std::to_string(i)});
+            {0, -1, i == 0 ? "TStForm" : "TStControl", i == 0 ? "Form1" : 'C' + std::to_string(i)});
         w.WriteListEnd(); // no properties
     }
     for (int i = 0; i < 2 * depth; ++i) w.WriteListEnd();

@@ -148,7 +148,7 @@ TRun RunDemo(const std::string& arguments, const std::string& environment = {}) 
 }
 
 std::string Quote(const QString& path) {
-    return "'" + path.toStdString() + "'";
+    return '\'' + path.toStdString() + '\'';
 }
 
 TEST(QtDemoProgram, BadInputEndsWithTheReadersMessageAndAStatus) {
