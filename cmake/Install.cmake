@@ -15,6 +15,10 @@ set_target_properties(${vemla_shared_libraries} PROPERTIES
   VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}
   SOVERSION ${PROJECT_VERSION_MAJOR})
 
+# ---- usage requirements -------------------------------------------------------------------------------
+# The headers are C++20: every target that links the platform, here or in another project, compiles so.
+target_compile_features(vcl30 PUBLIC cxx_std_20)
+
 # ---- run paths ----------------------------------------------------------------------------------------
 # Relative to the file itself, so an installed tree works wherever it is unpacked, with no
 # LD_LIBRARY_PATH: the libraries and the module find each other beside them, the programs one step over.
