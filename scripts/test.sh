@@ -23,13 +23,14 @@ fail() {
 }
 seconds() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
 
-# The output of a failed step: everything but the build tool's progress lines, and ctest's status lines
-# without the dots that pad the test names.
+# The output of a failed step in full, but for the build tool's progress lines and the status lines of
+# the tests that started and passed; the dots that pad the test names are cut short.
 show_failure() {
-  grep -Ev '^\[[0-9]+/[0-9]+\] ' "$1" | sed -E 's/ \.{3,}/ ../'
+  grep -Ev '^\[[0-9]+/[0-9]+\] |^ +Start +[0-9]+: | Passed +[0-9.]+ sec$' "$1" | sed -E 's/ \.{3,}/ ../'
 }
 
 # build_and_test STAGE DIR [cmake options...]: configures, builds, runs ctest; environment from the caller.
+# Returns 2 when the build failed, 1 when tests failed.
 build_and_test() {
   local stage=$1 dir=$2
   shift 2
@@ -38,7 +39,7 @@ build_and_test() {
   if ! { cmake -S . -B "$dir" -G Ninja -DVEMLA_WERROR=ON "$@" && cmake --build "$dir" -j "$jobs"; } >"$log" 2>&1; then
     show_failure "$log"
     fail "$stage" "the build failed"
-    return 1
+    return 2
   fi
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" >"$log" 2>&1
   local status=$?
@@ -46,16 +47,18 @@ build_and_test() {
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
   total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
   failures=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  total=${total:-0} failures=${failures:-0}
+  local counts="$((total - failures))/$total tests passed ($(seconds $((SECONDS - start))))"
   if [ "$status" -ne 0 ] || [ -z "$line" ]; then
     show_failure "$log"
-    fail "$stage" "${line:-ctest ran no tests}"
+    if [ -n "$line" ]; then fail "$stage" "$counts"; else fail "$stage" "ctest ran no tests"; fi
     return 1
   fi
-  pass "$stage" "$((total - failures))/$total tests passed ($(seconds $((SECONDS - start))))"
+  pass "$stage" "$counts"
 }
 
-normal_ok=1
-build_and_test "normal build" build -DCMAKE_BUILD_TYPE=RelWithDebInfo || normal_ok=0
+build_and_test "normal build" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+normal_built=$([ $? -ne 2 ] && echo 1 || echo 0)
 
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build_and_test "AddressSanitizer + UndefinedBehaviorSanitizer build" build-asan \
@@ -63,18 +66,20 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 CXX=clang++ build_and_test "clang build" build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMLA_BUILD_BENCH=OFF
 
-# Further checks, one script each; they use the normal build. Each ends with a line saying what it saw.
+# Further checks, one script each; they use the normal build (and run also when some of its tests failed). The last line of a check's output, shown
+# when it passes, says what it saw.
 for check in scripts/checks/*.sh; do
   [ -f "$check" ] || continue
   name=$(basename "$check" .sh)
-  if [ "$normal_ok" -ne 1 ]; then
+  if [ "$normal_built" -ne 1 ]; then
     fail "$name" "not run: the normal build failed"
     continue
   fi
   echo "== $name"
   log="$logs/check-$name.log" start=$SECONDS
   if bash "$check" >"$log" 2>&1; then
-    pass "$name" "$(tail -n 1 "$log" | cut -c 1-100) ($(seconds $((SECONDS - start))))"
+    tail -n 1 "$log"
+    results+=("$name: passed ($(seconds $((SECONDS - start))))")
   else
     show_failure "$log"
     fail "$name" "see its output above"

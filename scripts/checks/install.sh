@@ -132,4 +132,4 @@ cmake -S examples/consumer -B "$work/consumer-deb" -DCMAKE_PREFIX_PATH="$root/us
   { cat "$work/consumer-deb.log"; fail "the consumer does not build against the unpacked package"; }
 run "$work/consumer-deb/vemla-consumer" || fail "the consumer did not run against the unpacked package"
 
-echo "install: installed and packaged trees work with no environment: 2 examples, $blocks guide blocks, pkg-config, $(basename "$deb")"
+echo "install: the installed tree, vemla.pc and $(basename "$deb") work with no environment ($blocks guide blocks)"
