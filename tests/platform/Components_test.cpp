@@ -98,7 +98,7 @@ TEST(Components, ManyPartnersOfOneComponentStayConsistent) {
     auto* target = Make(nullptr, "Target", log);
     std::vector<TWatcher*> watchers;
     for (int i = 0; i < 100; ++i) {
-        auto* w = Make(nullptr, ("W" + std::to_string(i)).c_str(), log);
+        auto* w = Make(nullptr, ('W' + std::to_string(i)).c_str(), log);
         target->FreeNotification(w);
         target->FreeNotification(w); // once only
         w->FWatched = target;
