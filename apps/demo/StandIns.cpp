@@ -36,7 +36,7 @@ void TStandInReport::Add(const vcl::TStandInNote& note) {
     TLine& line = FLines[{static_cast<int>(note.Kind), note.ClassName}];
     if (line.Count++ > 0) return;
     line.FirstAt = std::filesystem::path(note.FileName).filename().string();
-    if (note.Line > 0) line.FirstAt += ":" + std::to_string(note.Line);
+    if (note.Line > 0) line.FirstAt += ':' + std::to_string(note.Line);
     if (note.Kind != vcl::TStandInKind::Class && note.Kind != vcl::TStandInKind::RootClass)
         line.FirstAt += " " + note.Path;
 }

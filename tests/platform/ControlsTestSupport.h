@@ -86,7 +86,7 @@ private:
         if (c == nullptr) return "(?)";
         std::string s = "(" + c->GetName();
         if (auto* lb = dynamic_cast<vcl::TCustomListBox*>(c))
-            s += ":" + std::to_string(lb->GetItemIndex());
+            s += ':' + std::to_string(lb->GetItemIndex());
         else if (auto* cb = dynamic_cast<vcl::TCustomComboBox*>(c))
             s += ":" + cb->GetText() + "@" + std::to_string(cb->GetItemIndex());
         else if (auto* ck = dynamic_cast<vcl::TCustomCheckBox*>(c))
