@@ -5,7 +5,7 @@
 set -euo pipefail
 need=(cmake make ninja-build g++ clang libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format
       qt6-base-dev libgl-dev xvfb binutils-mingw-w64-x86-64 imagemagick file libclang-rt-14-dev
-      dpkg-dev pkgconf)
+      dpkg-dev pkgconf zlib1g-dev)
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
