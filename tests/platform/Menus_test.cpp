@@ -11,6 +11,7 @@ namespace menus_test {
 
 using namespace vcl;
 using controls_test::TEventLog;
+using corpus_forms::CorpusFileWith;
 using corpus_forms::ReadCorpusForm;
 using corpus_forms::ReadForm;
 
@@ -27,7 +28,7 @@ std::string Tree(const TMenuItem& item) {
 }
 
 TEST(MainMenu, ACorpusFormShowsItsMenuTreeAndWritesItBack) {
-    auto r = ReadCorpusForm("object fDevises: TfDevises");
+    auto r = ReadCorpusForm(CorpusFileWith({"object fDevises: TfDevises"}));
     auto* menu = r.As<TMainMenu>("mMenu");
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(r.Form->GetMenu(), menu);
@@ -282,7 +283,7 @@ TEST(ActionsInForms, AClientStoresOnlyWhatDiffersFromItsActionAndKeepsItsOwnValu
 }
 
 TEST(ActionsInForms, ACorpusActionListReadsEveryActionWithItsAttributes) {
-    auto r = ReadCorpusForm("inherited UnitTestWindow: TUnitTestWindow");
+    auto r = ReadCorpusForm(CorpusFileWith({"inherited UnitTestWindow: TUnitTestWindow"}));
     std::vector<TAction*> actions;
     for (TComponent* c : r.Form->ComponentList())
         if (auto* a = dynamic_cast<TAction*>(c)) actions.push_back(a);

@@ -16,6 +16,7 @@ namespace stdcontrols_test {
 
 using namespace vcl;
 using controls_test::TEventLog;
+using corpus_forms::CorpusFileWith;
 using corpus_forms::ReadCorpusForm;
 using corpus_forms::ReadForm;
 
@@ -399,7 +400,7 @@ using corpus_forms::ObjectInForm;
 using corpus_forms::ReadCorpusFile;
 
 TEST(StdControlsCorpus, GroupBoxesAndLabeledEditsReadWithTheirLabelsAndWriteBack) {
-    auto r = ReadCorpusForm("object frmSmtpSettings: TfrmSmtpSettings");
+    auto r = ReadCorpusForm(CorpusFileWith({"object frmSmtpSettings: TfrmSmtpSettings"}));
     auto* group = r.As<TGroupBox>("grpSettings");
     auto* host = r.As<TLabeledEdit>("ledHost");
     ASSERT_NE(group, nullptr);
@@ -424,7 +425,7 @@ TEST(StdControlsCorpus, GroupBoxesAndLabeledEditsReadWithTheirLabelsAndWriteBack
 }
 
 TEST(StdControlsCorpus, MemosKeepTheirLines) {
-    auto r = ReadCorpusForm("object Test1InfoMemo: TMemo");
+    auto r = ReadCorpusForm(CorpusFileWith({"object Test1InfoMemo: TMemo"}));
     auto* memo = r.As<TMemo>("Test1InfoMemo");
     ASSERT_NE(memo, nullptr);
     ASSERT_GE(memo->GetLines()->Count(), 2);
@@ -437,19 +438,20 @@ TEST(StdControlsCorpus, MemosKeepTheirLines) {
 
 TEST(StdControlsCorpus, ImageListsOfBothLayoutsGiveTheirImagesAndWriteBackTheirBytes) {
     const struct {
-        const char* File;
+        const char* File; // what the corpus file holds (CorpusFileWith)
         const char* Object;
         int Count;
         Integer Size;
     } cases[] = {
-        {"object DBGrid1: TDBGrid", "ImageList1", -1, 16}, // "IL"
-        {"object SpkToolbar1: TSpkToolbar", "Images", 0x3D, 16},                      // "Li"
-        {"object fmMain: TfmMain", "ImageListBm", 10, 16},                  // "Lz"
+        {"object DBGrid1: TDBGrid", "ImageList1", -1, 16},       // "IL"
+        {"object SpkToolbar1: TSpkToolbar", "Images", 0x3D, 16}, // "Li"
+        {"object fmMain: TfmMain", "ImageListBm", 10, 16},       // "Lz"
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
-        const std::string file = ReadCorpusFile(c.File);
-        auto r = ReadForm(ObjectInForm(file, c.Object), c.File);
+        const std::string path = CorpusFileWith({c.File});
+        const std::string file = ReadCorpusFile(path);
+        auto r = ReadForm(ObjectInForm(file, c.Object), path);
         auto* list = r.As<TImageList>(c.Object);
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(r.ProblemsOf(std::string("F.") + c.Object + ".Bitmap").empty());
@@ -486,7 +488,7 @@ TEST(StdControlsCorpus, ImageListsOfBothLayoutsGiveTheirImagesAndWriteBackTheirB
 }
 
 TEST(StdControlsCorpus, ASpeedButtonsGlyphDecodesWithItsAlphaAndWritesBackItsBytes) {
-    const char* path = "object FreeAddMassOutputDialog: TFreeAddMassOutputDialog";
+    const std::string path = CorpusFileWith({"object FreeAddMassOutputDialog: TFreeAddMassOutputDialog"});
     const std::string file = ReadCorpusFile(path);
     auto r = ReadForm(ObjectInForm(file, "OKbutton"), path);
     auto* button = r.As<TSpeedButton>("OKbutton");
@@ -507,7 +509,7 @@ TEST(StdControlsCorpus, ASpeedButtonsGlyphDecodesWithItsAlphaAndWritesBackItsByt
 
 TEST(StdControlsCorpus, PicturesDecodeAndWriteBackTheirBytes) {
     const struct {
-        const char* File;
+        const char* File; // what the corpus file holds (CorpusFileWith)
         const char* Object;
         const char* GraphicClass;
         Integer Width, Height;
@@ -518,7 +520,8 @@ TEST(StdControlsCorpus, PicturesDecodeAndWriteBackTheirBytes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
-        const std::string file = ReadCorpusFile(c.File);
+        const std::string path = CorpusFileWith({c.File});
+        const std::string file = ReadCorpusFile(path);
         std::string object = c.Object;
         if (object.empty()) { // the first image that holds a graphic of the class
             std::string hex = "0" + std::to_string(std::string(c.GraphicClass).size());
@@ -530,7 +533,7 @@ TEST(StdControlsCorpus, PicturesDecodeAndWriteBackTheirBytes) {
             const std::size_t head = file.rfind("object ", file.find(hex));
             object = file.substr(head + 7, file.find(':', head) - head - 7);
         }
-        auto r = ReadForm(ObjectInForm(file, object), c.File);
+        auto r = ReadForm(ObjectInForm(file, object), path);
         auto* image = r.As<TImage>(object);
         ASSERT_NE(image, nullptr);
         EXPECT_TRUE(r.ProblemsOf("F." + object + ".Picture").empty());
