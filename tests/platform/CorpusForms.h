@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "FormObjects.h"
+
 namespace corpus_forms {
 
 inline std::string ReadCorpusFile(const std::string& relative) {
@@ -88,24 +90,7 @@ inline TReadForm ReadForm(std::string_view text, const std::string& fileName = "
 // The first corpus file, in path order, that holds every one of the markers (object heads, values); empty
 // when none does. Tests pick their files by what is in them, so no test names the projects they come from.
 inline std::string CorpusFileWith(std::initializer_list<std::string_view> markers) {
-    namespace fs = std::filesystem;
-    const fs::path root(VEMLA_CORPUS_DIR);
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const auto ext = it->path().extension().string();
-        if (it->is_regular_file() && ext != ".tsv" && ext != ".md")
-            files.push_back(fs::relative(it->path(), root).generic_string());
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-        const std::string text = ReadCorpusFile(file);
-        bool all = true;
-        for (std::string_view m : markers) all = all && text.find(m) != std::string::npos;
-        if (all) return file;
-    }
-    return {};
+    return form_objects::CorpusFileContaining(markers);
 }
 
 inline TReadForm ReadCorpusForm(const std::string& relative) {
