@@ -27,7 +27,7 @@
 #include "model/Designer.h"
 #include "model/PackageHost.h"
 #include "model/PlatformPalette.h"
-#include "qt/Inspector.h"
+#include "qt/PropertyPane.h"
 #include "qt/QtWidgetSet.h"
 #include "qt/Surface.h"
 #include "qt/Window.h"

@@ -21,7 +21,7 @@
 #include "model/Designer.h"
 #include "model/PackageHost.h"
 #include "model/PlatformPalette.h"
-#include "qt/Inspector.h"
+#include "qt/PropertyPane.h"
 #include "qt/QtWidgetSet.h"
 #include "qt/Window.h"
 

@@ -18,32 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "FormObjects.h"
+
 namespace {
 
 using namespace vcl;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> CorpusFiles() {
-    std::vector<std::string> files;
-    const fs::path root(VEMLA_CORPUS_DIR);
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
-        const auto ext = it->path().extension().string();
-        if (ext == ".tsv" || ext == ".md") continue;
-        files.push_back(fs::relative(it->path(), root).generic_string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using form_objects::CorpusFiles;
+using form_objects::ReadCorpusFile;
 
 struct TFree {
     void operator()(TComponent* c) const { Free(c); }
@@ -71,7 +54,7 @@ TEST_P(FormCorpusStandIns, OpensAndWritesTheFileBack) {
     ASSERT_LT(GetParam(), files.size());
     const std::string path = (fs::path(VEMLA_CORPUS_DIR) / files[GetParam()]).string();
     SCOPED_TRACE(files[GetParam()]);
-    const std::string data = ReadFile(path);
+    const std::string data = ReadCorpusFile(files[GetParam()]);
     const bool binary = TestStreamFormat(data) == sofBinary;
 
     TReadOptions options;

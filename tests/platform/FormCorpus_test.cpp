@@ -14,33 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "FormObjects.h"
+
 namespace {
 
 using namespace vcl;
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The form files of the corpus folder, relative to it, read at run time.
-std::vector<std::string> CorpusFiles() {
-    std::vector<std::string> files;
-    const fs::path root(VEMLA_CORPUS_DIR);
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
-        const auto ext = it->path().extension().string();
-        if (ext == ".tsv" || ext == ".md") continue;
-        files.push_back(fs::relative(it->path(), root).generic_string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using form_objects::CorpusFiles;
+using form_objects::ReadCorpusFile;
 
 // The stream as the text format can spell it: the same values, each in the kind that the text reader
 // produces (integers in their smallest size, byte strings as vaString/vaLString, ...). Written with
@@ -153,7 +135,7 @@ private:
 TEST(FormCorpus, FolderHoldsEveryFileOfTheManifest) {
     const auto files = CorpusFiles();
     ASSERT_FALSE(files.empty()) << "no form files under " << VEMLA_CORPUS_DIR;
-    std::istringstream manifest(ReadFile(fs::path(VEMLA_CORPUS_DIR) / "MANIFEST.tsv"));
+    std::istringstream manifest(ReadCorpusFile("MANIFEST.tsv"));
     std::string line;
     std::getline(manifest, line); // header
     std::set<std::string> listed;
@@ -171,7 +153,7 @@ TEST_P(FormCorpusFile, ConvertsBothWaysAndTheRoundTripIsStable) {
     ASSERT_LT(GetParam(), files.size());
     const std::string path = (fs::path(VEMLA_CORPUS_DIR) / files[GetParam()]).string();
     SCOPED_TRACE(files[GetParam()]);
-    const std::string data = ReadFile(path);
+    const std::string data = ReadCorpusFile(files[GetParam()]);
     ASSERT_FALSE(data.empty());
 
     RawByteString binary;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -27,9 +28,8 @@ inline std::string ReadCorpusFile(const std::string& relative) {
     return s.str();
 }
 
-// The first corpus file, in the order of their paths, that holds every one of the markers (object
-// heads, values); empty when none does. Tests pick their files by what is in them.
-inline std::string CorpusFileContaining(std::initializer_list<std::string_view> markers) {
+// The form files of the corpus folder, relative to it and in the order of their paths, read at run time.
+inline std::vector<std::string> CorpusFiles() {
     namespace fs = std::filesystem;
     const fs::path root(VEMLA_CORPUS_DIR);
     std::vector<std::string> files;
@@ -41,7 +41,13 @@ inline std::string CorpusFileContaining(std::initializer_list<std::string_view> 
             files.push_back(fs::relative(it->path(), root).generic_string());
     }
     std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
+    return files;
+}
+
+// The first corpus file, in the order of their paths, that holds every one of the markers (object
+// heads, values); empty when none does. Tests pick their files by what is in them.
+inline std::string CorpusFileContaining(std::initializer_list<std::string_view> markers) {
+    for (const auto& file : CorpusFiles()) {
         const std::string text = ReadCorpusFile(file);
         if (std::all_of(markers.begin(), markers.end(),
                         [&](std::string_view m) { return text.find(m) != std::string::npos; }))

@@ -16,7 +16,7 @@
 
 #include <iostream>
 
-#include "Inspector.h"
+#include "PropertyPane.h"
 #include "Palette.h"
 #include "Surface.h"
 #include "qt/QtWidgetSet.h"

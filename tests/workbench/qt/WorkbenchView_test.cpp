@@ -25,7 +25,7 @@
 #include <vcl/TypInfo.h>
 
 #include "model/PlatformPalette.h"
-#include "qt/Inspector.h"
+#include "qt/PropertyPane.h"
 #include "qt/Palette.h"
 #include "qt/QtWidgetSet.h"
 #include "qt/Surface.h"

@@ -1,4 +1,4 @@
-#include "Inspector.h"
+#include "PropertyPane.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
