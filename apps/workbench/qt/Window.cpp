@@ -16,8 +16,8 @@
 
 #include <iostream>
 
-#include "PropertyPane.h"
 #include "Palette.h"
+#include "PropertyPane.h"
 #include "Surface.h"
 #include "qt/QtWidgetSet.h"
 

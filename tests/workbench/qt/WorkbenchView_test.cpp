@@ -25,8 +25,8 @@
 #include <vcl/TypInfo.h>
 
 #include "model/PlatformPalette.h"
-#include "qt/PropertyPane.h"
 #include "qt/Palette.h"
+#include "qt/PropertyPane.h"
 #include "qt/QtWidgetSet.h"
 #include "qt/Surface.h"
 #include "qt/Window.h"
