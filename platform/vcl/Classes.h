@@ -147,7 +147,8 @@ private:
     bool FInsertNotices = false;
     std::vector<TComponent*> FComponents;
     // Owners with many components find names through an index; small ones search the list.
-    std::unique_ptr<std::unordered_map<AnsiString, TComponent*>> FNameIndex;
+    // Owned components by name once there are many; a key is the component's own FName.
+    std::unique_ptr<std::unordered_map<std::string_view, TComponent*, TTextHash, TTextEqual>> FNameIndex;
     std::vector<TComponent*> FFreeNotifies;
     std::unique_ptr<TLinks> FLinks;
 };

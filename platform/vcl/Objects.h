@@ -65,6 +65,8 @@ public:
     // Those of the given kinds; made on first request and kept, so a lookup costs no allocation. The
     // list stays where it is for as long as the class record lives; any thread may ask.
     const std::vector<PPropInfo>& Properties(TTypeKinds filter) const;
+    // The published property of that name (case-insensitive), or nil; a hash lookup.
+    PPropInfo FindPublished(std::string_view name) const;
     // Any declared property, published or not, of this class or an ancestor.
     PPropInfo FindDeclared(std::string_view name) const;
     const TFieldInfo* FindField(std::string_view name) const;   // case-insensitive, ancestors too
@@ -89,6 +91,7 @@ private:
     TTypeInfo& FTypeInfo;            // the class's type record (detail::ClassTypeSlot), filled in here
     std::deque<TPropInfo> FOwnProps; // records made by this class (stable addresses)
     std::vector<PPropInfo> FPublished;
+    std::vector<PPropInfo> FByName;   // FPublished by name: open addressing, a power of two in size
     std::vector<PPropInfo> FDeclared; // declared by this class (published or not)
     std::vector<TFieldInfo> FFields;
     std::vector<TMethodInfo> FMethods;
@@ -512,6 +515,20 @@ public:
     // Runs before an object is freed through Free() or by its owner (components mark themselves).
     virtual void BeforeDestruction() {}
 };
+
+// The object as a T when its class is T or a descendant of it, else nil. The same answer as
+// dynamic_cast, found by walking the class records' parents (a few steps) rather than the C++ run-time
+// type information of a deep hierarchy: for the hot paths of reading and writing forms. T must have
+// a class record of its own.
+template <class T>
+T* ObjectAs(TObject* object) {
+    static_assert(std::is_same_v<detail::TNearestRecord<T>, T>, "ObjectAs needs a class with VCL_CLASS");
+    return object != nullptr && object->InheritsFrom(T::StaticClass()) ? static_cast<T*>(object) : nullptr;
+}
+template <class T>
+const T* ObjectAs(const TObject* object) {
+    return ObjectAs<T>(const_cast<TObject*>(object));
+}
 
 // Frees an object after its BeforeDestruction; nil does nothing.
 void Free(TObject* object);

@@ -241,19 +241,27 @@ public:
     void ReadSignature();
     // The next tag without consuming it. Raises EReadError at the end of the data or for a byte that
     // is no value type.
-    TValueType NextValue() const;
+    TValueType NextValue() const {
+        if (FPos >= FData.size() || static_cast<Byte>(FData[FPos]) > vaLast) [[unlikely]]
+            NoValueHere();
+        return static_cast<TValueType>(static_cast<Byte>(FData[FPos]));
+    }
     // Consumes the next tag.
     TValueType ReadValue();
     // Consumes the next tag and raises EReadError when it is not the expected one.
     void CheckValue(TValueType expected);
     // True when the next byte is the vaNull that ends a list; consumes nothing.
-    bool EndOfList() const;
+    bool EndOfList() const {
+        if (FPos >= FData.size()) [[unlikely]]
+            ErrorAt(FPos, "the data ends inside a list");
+        return FData[FPos] == 0;
+    }
     void ReadListBegin() { CheckValue(vaList); }
     void ReadListEnd() { CheckValue(vaNull); }
     // The prefix of an object (see TValueWriter::WritePrefix); childPos is -1 without ffChildPos.
     void ReadPrefix(TFilerFlags& flags, Integer& childPos);
     // A short string without tag, as a view into the data.
-    std::string_view ReadStr();
+    std::string_view ReadStr() { return ReadShort("a name"); }
     // The head of an object; its names are views into the data.
     TObjectHeader ReadObjectHeader();
 
@@ -295,10 +303,23 @@ public:
     [[noreturn]] void ErrorAt(std::size_t offset, const std::string& what) const;
 
 private:
-    const Byte* Need(std::size_t count, const char* what);
+    const Byte* Need(std::size_t count, const char* what) {
+        if (FData.size() - FPos < count) [[unlikely]]
+            EndsInside(count, what);
+        const Byte* p = reinterpret_cast<const Byte*>(FData.data()) + FPos;
+        FPos += count;
+        return p;
+    }
+    [[noreturn]] void EndsInside(std::size_t count, const char* what) const;
+    [[noreturn]] void NoValueHere() const;
     std::uint64_t ReadLE(int bytes, const char* what);
     std::string_view ReadLongBytes(const char* what);
-    std::string_view ReadShort(const char* what);
+    std::string_view ReadShort(const char* what) {
+        const std::size_t len = *Need(1, what);
+        const std::size_t at = FPos;
+        Need(len, what);
+        return FData.substr(at, len);
+    }
     [[noreturn]] void WrongValue(std::size_t offset, TValueType found, const char* expected) const;
     void SkipValueAt(int depth);
 

@@ -81,6 +81,17 @@ bool SameText(std::string_view a, std::string_view b);
 int CompareText(std::string_view a, std::string_view b);
 int CompareStr(std::string_view a, std::string_view b);
 AnsiString UpperCase(std::string_view s);
+// A hash that agrees with SameText (ASCII letters folded), and the comparison itself, for hash maps
+// keyed by names without case; both take any string-like key, so a lookup needs no copy.
+std::size_t TextHash(std::string_view s);
+struct TTextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return TextHash(s); }
+};
+struct TTextEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return SameText(a, b); }
+};
 AnsiString LowerCase(std::string_view s);
 AnsiString Trim(std::string_view s);
 

@@ -113,7 +113,7 @@ TComponent* TContainedAction::GetParentComponent() const {
 }
 
 void TContainedAction::SetParentComponent(TComponent* value) {
-    if (auto* list = dynamic_cast<TCustomActionList*>(value)) SetActionList(list);
+    if (auto* list = ObjectAs<TCustomActionList>(value)) SetActionList(list);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -153,7 +153,7 @@ void TCustomAction::SetChecked(bool value) {
     FChecked = value;
     if (FChecked && FGroupIndex > 0 && GetActionList() != nullptr) {
         for (TContainedAction* a : GetActionList()->ActionList()) {
-            auto* other = dynamic_cast<TCustomAction*>(a);
+            auto* other = ObjectAs<TCustomAction>(a);
             if (other != nullptr && other != this && other->FGroupIndex == FGroupIndex)
                 other->SetChecked(false);
         }
@@ -275,7 +275,7 @@ void TActionLink::Set(TBasicAction* action) {
         FAction->RemoveFreeNotification(&FOwner);
     }
     FAction = action;
-    FCustom = dynamic_cast<TCustomAction*>(action);
+    FCustom = ObjectAs<TCustomAction>(action);
     if (FAction != nullptr) {
         FAction->FreeNotification(&FOwner);
         // A client being read takes only what it left at its defaults (ActionChanged looks at its

@@ -86,7 +86,7 @@ TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 TToolBar* TToolButton::GetToolBar() const {
-    return dynamic_cast<TToolBar*>(GetParent());
+    return ObjectAs<TToolBar>(GetParent());
 }
 
 Integer TToolButton::GetIndex() const {
@@ -227,7 +227,7 @@ TToolBar::TToolBar(TComponent* AOwner) : TWinControl(AOwner) {
 std::vector<TToolButton*> TToolBar::Buttons() const {
     std::vector<TToolButton*> buttons;
     for (TControl* c : ControlList())
-        if (auto* b = dynamic_cast<TToolButton*>(c)) buttons.push_back(b);
+        if (auto* b = ObjectAs<TToolButton>(c)) buttons.push_back(b);
     // Rows top to bottom, each left to right; equal places keep the order in which they joined.
     std::stable_sort(buttons.begin(), buttons.end(), [](const TToolButton* a, const TToolButton* b) {
         if (a->GetTop() != b->GetTop()) return a->GetTop() < b->GetTop();

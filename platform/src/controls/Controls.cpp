@@ -182,7 +182,7 @@ void TControl::SetParent(TWinControl* AParent) {
     if (AParent != nullptr) {
         if (static_cast<TControl*>(AParent) == this)
             throw EInvalidOperation("Control " + GetName() + " cannot be its own parent");
-        if (auto* self = dynamic_cast<TWinControl*>(this); self != nullptr && self->ContainsControl(AParent))
+        if (auto* self = ObjectAs<TWinControl>(this); self != nullptr && self->ContainsControl(AParent))
             throw EInvalidOperation("Control " + AParent->GetName() + " lies inside " + GetName() +
                                     " and cannot become its parent");
     }
@@ -198,7 +198,7 @@ void TControl::SetParent(TWinControl* AParent) {
     ParentColorChanged();
     ParentFontChanged();
     ParentShowHintChanged();
-    if (auto* self = dynamic_cast<TWinControl*>(this)) self->ParentCtl3DChanged();
+    if (auto* self = ObjectAs<TWinControl>(this)) self->ParentCtl3DChanged();
     if (AParent->HandleAllocated()) HandleNeeded();
     if (FAlign != alNone) AParent->Realign();
 }
@@ -344,7 +344,7 @@ void TControl::SetShowHint(bool value) {
     FShowHint = value;
     FParentShowHint = false;
     UpdatePeer<TControlPeer>([&](TControlPeer& p) { p.SetHint(FHint, FShowHint); });
-    if (auto* self = dynamic_cast<TWinControl*>(this))
+    if (auto* self = ObjectAs<TWinControl>(this))
         for (TControl* c : self->ControlList()) c->ParentShowHintChanged();
 }
 
@@ -419,7 +419,7 @@ TComponent* TControl::GetParentComponent() const {
 }
 
 void TControl::SetParentComponent(TComponent* value) {
-    if (auto* parent = dynamic_cast<TWinControl*>(value)) SetParent(parent);
+    if (auto* parent = ObjectAs<TWinControl>(value)) SetParent(parent);
 }
 
 void TControl::Click() {
@@ -508,7 +508,7 @@ bool TWinControl::ContainsControl(const TControl* control) const {
 
 void TWinControl::ChildAdded(TControl* control) {
     FControls.push_back(control);
-    auto* w = dynamic_cast<TWinControl*>(control);
+    auto* w = ObjectAs<TWinControl>(control);
     if (w == nullptr) return;
     FTabList.push_back(w);
     // A tab order given before the control had a parent takes effect now (a form being read orders
@@ -523,13 +523,13 @@ void TWinControl::ChildAdded(TControl* control) {
 void TWinControl::ChildRemoved(TControl* control) {
     ForgetFocus(control);
     FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
-    if (auto* w = dynamic_cast<TWinControl*>(control))
+    if (auto* w = ObjectAs<TWinControl>(control))
         FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
     if (control->GetAlign() != alNone && !Is(csDestroying)) Realign();
 }
 
 void TWinControl::ForgetFocus(const TControl* control) {
-    auto* top = dynamic_cast<TWinControl*>(GetTopParent());
+    auto* top = ObjectAs<TWinControl>(GetTopParent());
     if (top == nullptr || top->FFocusedControl == nullptr) return;
     for (const TControl* c = top->FFocusedControl; c != nullptr; c = c->GetParent())
         if (c == control) {
@@ -640,7 +640,7 @@ void TWinControl::ParentCtl3DChanged() {
 
 void TWinControl::Ctl3DChanged() {
     for (TControl* c : FControls)
-        if (auto* w = dynamic_cast<TWinControl*>(c)) w->ParentCtl3DChanged();
+        if (auto* w = ObjectAs<TWinControl>(c)) w->ParentCtl3DChanged();
 }
 
 void TWinControl::ColorChanged() {
@@ -699,7 +699,7 @@ bool TWinControl::CanFocus() const {
 }
 
 bool TWinControl::Focused() const {
-    auto* top = dynamic_cast<TWinControl*>(GetTopParent());
+    auto* top = ObjectAs<TWinControl>(GetTopParent());
     return top != nullptr && top->FFocusedControl == this;
 }
 
@@ -712,7 +712,7 @@ void TWinControl::SetFocus() {
 }
 
 bool TWinControl::FocusedByMouse() const {
-    auto* top = dynamic_cast<TWinControl*>(GetTopParent());
+    auto* top = ObjectAs<TWinControl>(GetTopParent());
     return top != nullptr && top->FFocusByMouse;
 }
 

@@ -250,7 +250,7 @@ void TFont::SetStyle(TFontStyles value) {
 }
 
 void TFont::Assign(TPersistent* source) {
-    if (auto* f = dynamic_cast<TFont*>(source)) {
+    if (auto* f = ObjectAs<TFont>(source)) {
         if (f == this || Equals(*f)) return;
         FCharset = f->FCharset;
         FColor = f->FColor;

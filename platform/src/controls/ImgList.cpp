@@ -83,16 +83,20 @@ std::vector<TRasterImage> ReadIl(std::string_view data, std::string_view source)
     const std::size_t maskAt = 28 + colors.size();
     if (maskAt + 2 <= data.size() && data[maskAt] == 'B' && data[maskAt + 1] == 'M' && Opaque(sheet)) {
         const TRasterImage mask = DecodeBmp(BitmapFileAt(data, maskAt, source), source);
-        for (Integer y = 0; y < std::min(mask.Height, sheet.Height); ++y)
-            for (Integer x = 0; x < std::min(mask.Width, sheet.Width); ++x)
-                if ((mask.Pixel(x, y) & 0x00FFFFFFu) != 0)
-                    sheet.Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(sheet.Width) +
-                                 static_cast<std::size_t>(x)] = 0;
+        const auto rows = static_cast<std::size_t>(std::min(mask.Height, sheet.Height));
+        const auto columns = static_cast<std::size_t>(std::min(mask.Width, sheet.Width));
+        for (std::size_t y = 0; y < rows; ++y) {
+            const std::uint32_t* m = &mask.Pixels[y * static_cast<std::size_t>(mask.Width)];
+            std::uint32_t* p = &sheet.Pixels[y * static_cast<std::size_t>(sheet.Width)];
+            for (std::size_t x = 0; x < columns; ++x)
+                if ((m[x] & 0x00FFFFFFu) != 0) p[x] = 0;
+        }
     }
     const int columns = std::max(1, sheet.Width / cx);
     if (static_cast<long>((count + columns - 1) / columns) * cy > sheet.Height)
         Fail(source, "the bitmap holds fewer than " + std::to_string(count) + " images");
     std::vector<TRasterImage> images;
+    images.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         images.push_back(sheet.Crop((i % columns) * cx, (i / columns) * cy, cx, cy));
     return images;
@@ -123,13 +127,17 @@ std::vector<TRasterImage> ReadLi(std::string_view data, bool compressed, std::st
     }
     std::vector<TRasterImage> images;
     const auto* p = reinterpret_cast<const std::uint8_t*>(pixels.data());
+    images.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         TRasterImage image;
         image.Width = static_cast<Integer>(width);
         image.Height = static_cast<Integer>(height);
-        for (std::size_t k = 0; k < std::size_t{width} * height; ++k, p += 4)
-            image.Pixels.push_back((std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) |
-                                   (std::uint32_t{p[1]} << 8) | p[0]);
+        image.Pixels.resize(std::size_t{width} * height);
+        for (std::uint32_t& pixel : image.Pixels) {
+            pixel =
+                (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+            p += 4;
+        }
         images.push_back(std::move(image));
     }
     return images;

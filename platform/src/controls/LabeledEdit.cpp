@@ -74,7 +74,7 @@ TBoundLabel::TBoundLabel(TComponent* AOwner) : TCustomLabel(AOwner) {
 void TBoundLabel::BoundsChanged() {
     TCustomLabel::BoundsChanged();
     // A new size (a longer caption) moves a label left of its edit.
-    if (auto* edit = dynamic_cast<TCustomLabeledEdit*>(GetOwner()); edit != nullptr && !edit->FPlacing)
+    if (auto* edit = ObjectAs<TCustomLabeledEdit>(GetOwner()); edit != nullptr && !edit->FPlacing)
         edit->PlaceLabel();
 }
 
@@ -159,7 +159,7 @@ void TCustomLabeledEdit::EnabledChanged() {
 // TControlScrollBar, TScrollBox
 
 void TControlScrollBar::Assign(TPersistent* source) {
-    auto* s = dynamic_cast<TControlScrollBar*>(source);
+    auto* s = ObjectAs<TControlScrollBar>(source);
     if (s == nullptr) {
         TPersistent::Assign(source);
         return;

@@ -372,9 +372,9 @@ TComponent* TMenuItem::GetParentComponent() const {
 
 void TMenuItem::SetParentComponent(TComponent* value) {
     if (FParent != nullptr) FParent->Remove(this);
-    if (auto* menu = dynamic_cast<TMenu*>(value))
+    if (auto* menu = ObjectAs<TMenu>(value))
         menu->GetItems()->Add(this);
-    else if (auto* item = dynamic_cast<TMenuItem*>(value))
+    else if (auto* item = ObjectAs<TMenuItem>(value))
         item->Add(this);
 }
 

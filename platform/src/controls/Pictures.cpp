@@ -108,9 +108,15 @@ TRasterImage TRasterImage::Crop(Integer x, Integer y, Integer width, Integer hei
                   y1 = std::clamp<Integer>(y + height, y0, Height);
     out.Width = x1 - x0;
     out.Height = y1 - y0;
-    out.Pixels.reserve(static_cast<std::size_t>(out.Width) * static_cast<std::size_t>(out.Height));
-    for (Integer row = y0; row < y1; ++row)
-        for (Integer col = x0; col < x1; ++col) out.Pixels.push_back(Pixel(col, row));
+    const auto w = static_cast<std::size_t>(out.Width);
+    out.Pixels.resize(w * static_cast<std::size_t>(out.Height));
+    for (Integer row = y0; row < y1; ++row) {
+        const auto from = Pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) *
+                                                                           static_cast<std::size_t>(Width) +
+                                                                       static_cast<std::size_t>(x0));
+        std::copy(from, from + static_cast<std::ptrdiff_t>(w),
+                  out.Pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row - y0) * w));
+    }
     return out;
 }
 
@@ -159,14 +165,17 @@ TRasterImage DecodeBmp(std::string_view file, std::string_view source) {
         if (headerSize >= 56) alpha = TBitField(in.U32(14 + 52));
     }
 
+    // The palette, filled up to every index the pixels can hold (missing colours are black), so that
+    // the rows below look colours up without a check.
     std::vector<std::uint32_t> palette;
     if (bpp <= 8) {
         const std::size_t count = colorsUsed != 0 ? std::min<std::size_t>(colorsUsed, 256) : (1u << bpp);
         const std::size_t at = 14 + headerSize;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t e = at + i * paletteEntry;
-            palette.push_back(Argb(255, in.U8(e + 2), in.U8(e + 1), in.U8(e)));
-        }
+        if (count > 0) in.Need(at, (count - 1) * paletteEntry + 3, "the palette"); // blue, green, red
+        const auto* e = reinterpret_cast<const std::uint8_t*>(file.data()) + at;
+        palette.assign(std::size_t{1} << bpp, Argb(255, 0, 0, 0));
+        for (std::size_t i = 0; i < count && i < palette.size(); ++i, e += paletteEntry)
+            palette[i] = Argb(255, e[2], e[1], e[0]);
     }
 
     const std::size_t stride = ((static_cast<std::size_t>(width) * bpp + 31) / 32) * 4;
@@ -175,33 +184,44 @@ TRasterImage DecodeBmp(std::string_view file, std::string_view source) {
     image.Width = static_cast<Integer>(width);
     image.Height = static_cast<Integer>(height);
     image.Pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    bool anyAlpha = false;
+    const auto w = static_cast<std::size_t>(width);
+    const bool plain32 = bpp == 32 && compression == 0;
+    std::uint32_t alphaSeen = 0;
+    // Every row lies within the data (checked above): the loops read it directly.
     for (std::int64_t y = 0; y < height; ++y) {
-        const std::size_t row = bitsOffset + stride * static_cast<std::size_t>(topDown ? y : height - 1 - y);
-        std::uint32_t* out = &image.Pixels[static_cast<std::size_t>(y * width)];
-        for (std::int64_t x = 0; x < width; ++x) {
-            const auto ux = static_cast<std::size_t>(x);
-            std::uint32_t c = 0;
-            if (bpp <= 8) {
-                const std::size_t bit = ux * bpp;
-                const unsigned v = (in.U8(row + bit / 8) >> (8 - bpp - bit % 8)) & ((1u << bpp) - 1u);
-                c = v < palette.size() ? palette[v] : Argb(255, 0, 0, 0);
-            } else if (bpp == 24) {
-                const std::size_t p = row + ux * 3;
-                c = Argb(255, in.U8(p + 2), in.U8(p + 1), in.U8(p));
-            } else {
-                const std::uint32_t v = bpp == 16 ? in.U16(row + ux * 2) : in.U32(row + ux * 4);
-                // A 32-bit bitmap without an alpha mask still often carries alpha in its top byte.
-                const unsigned a =
-                    alpha.Mask != 0 ? alpha.Get(v) : (bpp == 32 && compression == 0 ? (v >> 24) : 255);
-                if (bpp == 32 && a != 0) anyAlpha = true;
-                c = Argb(a, red.Get(v), green.Get(v), blue.Get(v));
+        const auto* row = reinterpret_cast<const std::uint8_t*>(file.data()) + bitsOffset +
+                          stride * static_cast<std::size_t>(topDown ? y : height - 1 - y);
+        std::uint32_t* out = &image.Pixels[static_cast<std::size_t>(y) * w];
+        if (bpp == 8) {
+            for (std::size_t x = 0; x < w; ++x) out[x] = palette[row[x]];
+        } else if (bpp < 8) {
+            const unsigned mask = (1u << bpp) - 1u;
+            for (std::size_t x = 0, bit = 0; x < w; ++x, bit += bpp)
+                out[x] = palette[(row[bit / 8] >> (8 - bpp - bit % 8)) & mask];
+        } else if (bpp == 24) {
+            for (std::size_t x = 0; x < w; ++x, row += 3) out[x] = Argb(255, row[2], row[1], row[0]);
+        } else if (plain32) {
+            // A 32-bit bitmap without an alpha mask still often carries alpha in its top byte.
+            for (std::size_t x = 0; x < w; ++x, row += 4) {
+                const std::uint32_t v = std::uint32_t{row[0]} | (std::uint32_t{row[1]} << 8) |
+                                        (std::uint32_t{row[2]} << 16) | (std::uint32_t{row[3]} << 24);
+                alphaSeen |= v;
+                out[x] = v;
             }
-            out[x] = c;
+        } else {
+            for (std::size_t x = 0; x < w; ++x) {
+                const std::uint32_t v =
+                    bpp == 16
+                        ? (std::uint32_t{row[x * 2]} | (std::uint32_t{row[x * 2 + 1]} << 8))
+                        : (std::uint32_t{row[x * 4]} | (std::uint32_t{row[x * 4 + 1]} << 8) |
+                           (std::uint32_t{row[x * 4 + 2]} << 16) | (std::uint32_t{row[x * 4 + 3]} << 24));
+                const unsigned a = alpha.Mask != 0 ? alpha.Get(v) : 255;
+                out[x] = Argb(a, red.Get(v), green.Get(v), blue.Get(v));
+            }
         }
     }
     // A 32-bit bitmap whose top bytes are all 0 is opaque: it simply does not use them.
-    if (bpp == 32 && alpha.Mask == 0 && !anyAlpha)
+    if (plain32 && (alphaSeen >> 24) == 0)
         for (auto& p : image.Pixels) p |= 0xFF000000u;
     return image;
 }
@@ -316,73 +336,97 @@ TRasterImage DecodePng(std::string_view file, std::string_view source) {
     const std::size_t stride = (width * bitsPerPixel + 7) / 8;
     const std::size_t bpp = std::max<std::size_t>(1, bitsPerPixel / 8);
     std::string raw = Inflate(idat, (stride + 1) * height, in);
-    std::vector<std::uint8_t> prev(stride, 0), cur(stride, 0);
+    if (colorType == 3) palette.resize(256, Argb(255, 0, 0, 0)); // indices without a colour are black
     TRasterImage image;
     image.Width = static_cast<Integer>(width);
     image.Height = static_cast<Integer>(height);
     image.Pixels.resize(static_cast<std::size_t>(width) * height);
     const unsigned maxSample = (1u << std::min(depth, 8u)) - 1u;
+    // Rows are unfiltered in place: each row's bytes follow its filter byte, and the row above is done.
+    const std::vector<std::uint8_t> zeros(stride, 0);
+    const std::uint8_t* prev = zeros.data();
     for (std::uint32_t y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const std::uint8_t*>(raw.data()) + y * (stride + 1);
-        const unsigned filter = line[0];
-        for (std::size_t i = 0; i < stride; ++i) {
-            const int a = i >= bpp ? cur[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
-            unsigned v = line[1 + i];
-            switch (filter) {
+        auto* cur = reinterpret_cast<std::uint8_t*>(raw.data()) + y * (stride + 1) + 1;
+        const unsigned filter = cur[-1];
+        const std::size_t lead = std::min(bpp, stride);
+        switch (filter) {
+        case 0:
+            break;
+        case 1:
+            for (std::size_t i = bpp; i < stride; ++i)
+                cur[i] = static_cast<std::uint8_t>(cur[i] + cur[i - bpp]);
+            break;
+        case 2:
+            for (std::size_t i = 0; i < stride; ++i) cur[i] = static_cast<std::uint8_t>(cur[i] + prev[i]);
+            break;
+        case 3:
+            for (std::size_t i = 0; i < lead; ++i) cur[i] = static_cast<std::uint8_t>(cur[i] + prev[i] / 2);
+            for (std::size_t i = bpp; i < stride; ++i)
+                cur[i] = static_cast<std::uint8_t>(cur[i] + (cur[i - bpp] + prev[i]) / 2);
+            break;
+        case 4:
+            for (std::size_t i = 0; i < lead; ++i) cur[i] = static_cast<std::uint8_t>(cur[i] + prev[i]);
+            for (std::size_t i = bpp; i < stride; ++i)
+                cur[i] = static_cast<std::uint8_t>(cur[i] + Paeth(cur[i - bpp], prev[i], prev[i - bpp]));
+            break;
+        default:
+            in.Fail("row " + std::to_string(y) + " has the unknown filter " + std::to_string(filter));
+        }
+        prev = cur;
+        std::uint32_t* out = &image.Pixels[static_cast<std::size_t>(y) * width];
+        if (depth == 8) {
+            switch (colorType) {
             case 0:
-                break;
-            case 1:
-                v += static_cast<unsigned>(a);
+                for (std::uint32_t x = 0; x < width; ++x) out[x] = Argb(255, cur[x], cur[x], cur[x]);
                 break;
             case 2:
-                v += static_cast<unsigned>(b);
+                for (std::uint32_t x = 0; x < width; ++x, cur += 3)
+                    out[x] = Argb(255, cur[0], cur[1], cur[2]);
                 break;
             case 3:
-                v += static_cast<unsigned>((a + b) / 2);
+                for (std::uint32_t x = 0; x < width; ++x) out[x] = palette[cur[x]];
                 break;
             case 4:
-                v += Paeth(a, b, c);
+                for (std::uint32_t x = 0; x < width; ++x, cur += 2)
+                    out[x] = Argb(cur[1], cur[0], cur[0], cur[0]);
                 break;
             default:
-                in.Fail("row " + std::to_string(y) + " has the unknown filter " + std::to_string(filter));
+                for (std::uint32_t x = 0; x < width; ++x, cur += 4)
+                    out[x] = Argb(cur[3], cur[0], cur[1], cur[2]);
+                break;
             }
-            cur[i] = static_cast<std::uint8_t>(v);
+            continue;
         }
+        // 16-bit samples keep their high byte; smaller ones are scaled to 8 bits (palette indices not).
         auto sample = [&](std::size_t x, unsigned ch) -> unsigned {
             if (depth == 16) return cur[(x * channels + ch) * 2];
-            if (depth == 8) return cur[x * channels + ch];
             const std::size_t bit = (x * channels + ch) * depth;
             const unsigned v = (cur[bit / 8] >> (8 - depth - bit % 8)) & maxSample;
             return colorType == 3 ? v : v * 255u / maxSample;
         };
         for (std::uint32_t x = 0; x < width; ++x) {
-            std::uint32_t p = 0;
             switch (colorType) {
             case 0: {
                 const unsigned g = sample(x, 0);
-                p = Argb(255, g, g, g);
+                out[x] = Argb(255, g, g, g);
                 break;
             }
             case 2:
-                p = Argb(255, sample(x, 0), sample(x, 1), sample(x, 2));
+                out[x] = Argb(255, sample(x, 0), sample(x, 1), sample(x, 2));
                 break;
-            case 3: {
-                const unsigned i = sample(x, 0);
-                p = i < palette.size() ? palette[i] : Argb(255, 0, 0, 0);
+            case 3:
+                out[x] = palette[sample(x, 0)];
                 break;
-            }
             case 4: {
                 const unsigned g = sample(x, 0);
-                p = Argb(sample(x, 1), g, g, g);
+                out[x] = Argb(sample(x, 1), g, g, g);
                 break;
             }
             default:
-                p = Argb(sample(x, 3), sample(x, 0), sample(x, 1), sample(x, 2));
+                out[x] = Argb(sample(x, 3), sample(x, 0), sample(x, 1), sample(x, 2));
                 break;
             }
-            image.Pixels[static_cast<std::size_t>(y) * width + x] = p;
         }
-        std::swap(prev, cur);
     }
     return image;
 }

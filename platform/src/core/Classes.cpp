@@ -121,7 +121,7 @@ void TComponent::SetDesigning(bool designing, bool setChildren) {
 TComponent* TComponent::FindComponent(std::string_view name) const {
     if (name.empty()) return nullptr;
     if (FNameIndex) {
-        auto it = FNameIndex->find(UpperCase(name));
+        auto it = FNameIndex->find(name);
         return it == FNameIndex->end() ? nullptr : it->second;
     }
     for (TComponent* c : FComponents)
@@ -130,12 +130,12 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
 }
 
 void TComponent::IndexName(TComponent* component) {
-    if (FNameIndex && !component->FName.empty()) FNameIndex->emplace(UpperCase(component->FName), component);
+    if (FNameIndex && !component->FName.empty()) FNameIndex->emplace(component->FName, component);
 }
 
 void TComponent::UnindexName(TComponent* component) {
     if (!FNameIndex || component->FName.empty()) return;
-    auto it = FNameIndex->find(UpperCase(component->FName));
+    auto it = FNameIndex->find(std::string_view(component->FName));
     if (it != FNameIndex->end() && it->second == component) FNameIndex->erase(it);
 }
 
@@ -160,7 +160,8 @@ void TComponent::Insert(TComponent* component) {
     component->FOwner = this;
     if (component->HearsInsertions()) AddInsertListener(component);
     if (!FNameIndex && FComponents.size() > NameIndexThreshold) {
-        FNameIndex = std::make_unique<std::unordered_map<AnsiString, TComponent*>>();
+        FNameIndex =
+            std::make_unique<std::unordered_map<std::string_view, TComponent*, TTextHash, TTextEqual>>();
         for (TComponent* c : FComponents) IndexName(c);
     } else {
         IndexName(component);

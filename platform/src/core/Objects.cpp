@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace vcl {
 
@@ -95,6 +96,22 @@ TMetaClass::TMetaClass(TTypeInfo& typeInfo, std::string_view name, TClass parent
             const_cast<TPropInfo*>(FPublished[i])->NameIndex = static_cast<Word>(i);
     }
     FTypeInfo.Data.PropCount = static_cast<Word>(FPublished.size());
+    std::size_t slots = 8;
+    while (slots < FPublished.size() * 2) slots *= 2;
+    FByName.assign(slots, nullptr);
+    for (PPropInfo p : FPublished) {
+        std::size_t at = TextHash(p->Name.View()) & (slots - 1);
+        while (FByName[at] != nullptr) at = (at + 1) & (slots - 1);
+        FByName[at] = p;
+    }
+}
+
+PPropInfo TMetaClass::FindPublished(std::string_view name) const {
+    const std::size_t mask = FByName.size() - 1;
+    for (std::size_t at = TextHash(name) & mask;; at = (at + 1) & mask) {
+        PPropInfo p = FByName[at];
+        if (p == nullptr || SameText(p->Name.View(), name)) return p;
+    }
 }
 
 bool TMetaClass::InheritsFrom(TClass ancestor) const {
@@ -273,7 +290,7 @@ namespace {
 // Made on first use and never destroyed: units of modules unloaded late at exit may still ask.
 struct TClassRegistry {
     std::mutex Lock;
-    std::map<AnsiString, TClass> ByName; // upper-case name
+    std::unordered_map<AnsiString, TClass, TTextHash, TTextEqual> ByName;
     std::vector<TClass> InOrder;
     std::vector<const detail::TClassesAtLoad*> AtLoad; // every unit's list, of every module mapped
 };
@@ -299,13 +316,13 @@ void DropModuleClasses(HMODULE module) {
 void RegisterClass(TClass cls) {
     auto& r = Registry();
     std::lock_guard lock(r.Lock);
-    const auto key = UpperCase(cls->ClassName().View());
+    const std::string_view key = cls->ClassName().View();
     auto it = r.ByName.find(key);
     if (it != r.ByName.end()) {
         if (it->second == cls) return;
         throw EFilerError("A class named " + cls->ClassName().Str() + " already exists");
     }
-    r.ByName.emplace(key, cls);
+    r.ByName.emplace(AnsiString(key), cls);
     r.InOrder.push_back(cls);
 }
 
@@ -316,14 +333,14 @@ void RegisterClasses(std::initializer_list<TClass> classes) {
 void UnRegisterClass(TClass cls) {
     auto& r = Registry();
     std::lock_guard lock(r.Lock);
-    auto it = r.ByName.find(UpperCase(cls->ClassName().View()));
+    auto it = r.ByName.find(cls->ClassName().View());
     if (it != r.ByName.end() && it->second == cls) r.ByName.erase(it);
     r.InOrder.erase(std::remove(r.InOrder.begin(), r.InOrder.end(), cls), r.InOrder.end());
 }
 
 TClass GetClass(std::string_view name) {
     auto& r = Registry();
-    const auto key = UpperCase(LastPart(name));
+    const std::string_view key = LastPart(name);
     std::lock_guard lock(r.Lock);
     auto it = r.ByName.find(key);
     return it == r.ByName.end() ? nullptr : it->second;

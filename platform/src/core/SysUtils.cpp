@@ -173,6 +173,13 @@ bool SameText(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::size_t TextHash(std::string_view s) {
+    // FNV-1a over the upper-case bytes
+    std::uint64_t h = 14695981039346656037u;
+    for (const char c : s) h = (h ^ static_cast<unsigned char>(Up(c))) * 1099511628211u;
+    return static_cast<std::size_t>(h);
+}
+
 int CompareText(std::string_view a, std::string_view b) {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < n; ++i) {

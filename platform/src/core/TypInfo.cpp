@@ -216,9 +216,9 @@ int GetPropList(PTypeInfo typeInfo, TTypeKinds filter, PPropList list) {
 PPropInfo GetPropInfo(PTypeInfo typeInfo, std::string_view name, TTypeKinds filter) {
     if (typeInfo == nullptr || typeInfo->Kind != tkClass || typeInfo->Data.ClassType == nullptr)
         return nullptr;
-    for (PPropInfo p : typeInfo->Data.ClassType->Properties())
-        if (filter.Contains(p->PropType->Kind) && SameText(p->Name.View(), name)) return p;
-    return nullptr;
+    // Published names are unique within a class.
+    PPropInfo p = typeInfo->Data.ClassType->FindPublished(name);
+    return p != nullptr && filter.Contains(p->PropType->Kind) ? p : nullptr;
 }
 
 PPropInfo GetPropInfo(const TObject* instance, std::string_view name, TTypeKinds filter) {
@@ -234,10 +234,13 @@ PPropInfo FindPropInfo(const TObject* instance, std::string_view name) {
 }
 
 namespace {
-void CheckInstance(TObject* instance, PPropInfo prop) {
+[[noreturn, gnu::cold, gnu::noinline]] void BadInstance(PPropInfo prop) {
     if (prop == nullptr) throw EPropertyError("No property record was given");
-    if (instance == nullptr)
-        throw EPropertyError("Property " + prop->Name.Str() + " was accessed on a nil object");
+    throw EPropertyError("Property " + prop->Name.Str() + " was accessed on a nil object");
+}
+inline void CheckInstance(TObject* instance, PPropInfo prop) {
+    if (prop == nullptr || instance == nullptr) [[unlikely]]
+        BadInstance(prop);
 }
 } // namespace
 

@@ -139,14 +139,9 @@ void TValueReader::WrongValue(std::size_t offset, TValueType found, const char* 
     ErrorAt(offset, std::string("expected ") + expected + ", found " + ValueTypeName(found));
 }
 
-const Byte* TValueReader::Need(std::size_t count, const char* what) {
-    if (FData.size() - FPos < count) {
-        ErrorAt(FPos, std::string("the data ends inside ") + what + " (" + std::to_string(count) +
-                          " bytes needed, " + std::to_string(FData.size() - FPos) + " left)");
-    }
-    const Byte* p = reinterpret_cast<const Byte*>(FData.data()) + FPos;
-    FPos += count;
-    return p;
+void TValueReader::EndsInside(std::size_t count, const char* what) const {
+    ErrorAt(FPos, std::string("the data ends inside ") + what + " (" + std::to_string(count) +
+                      " bytes needed, " + std::to_string(FData.size() - FPos) + " left)");
 }
 
 std::uint64_t TValueReader::ReadLE(int bytes, const char* what) {
@@ -170,11 +165,9 @@ void TValueReader::ReadSignature() {
     FPos += 4;
 }
 
-TValueType TValueReader::NextValue() const {
+void TValueReader::NoValueHere() const {
     if (FPos >= FData.size()) ErrorAt(FPos, "the data ends where a value was expected");
-    const auto b = static_cast<Byte>(FData[FPos]);
-    if (b > vaLast) ErrorAt(FPos, "unknown value type " + std::to_string(b));
-    return static_cast<TValueType>(b);
+    ErrorAt(FPos, "unknown value type " + std::to_string(static_cast<Byte>(FData[FPos])));
 }
 
 TValueType TValueReader::ReadValue() {
@@ -189,11 +182,6 @@ void TValueReader::CheckValue(TValueType expected) {
     if (t != expected) WrongValue(at, t, ValueTypeNames[expected]);
 }
 
-bool TValueReader::EndOfList() const {
-    if (FPos >= FData.size()) ErrorAt(FPos, "the data ends inside a list");
-    return FData[FPos] == 0;
-}
-
 void TValueReader::ReadPrefix(TFilerFlags& flags, Integer& childPos) {
     flags = 0;
     childPos = -1;
@@ -204,17 +192,6 @@ void TValueReader::ReadPrefix(TFilerFlags& flags, Integer& childPos) {
         ++FPos;
         if ((flags & ffChildPos) != 0) childPos = ReadInteger();
     }
-}
-
-std::string_view TValueReader::ReadStr() {
-    return ReadShort("a name");
-}
-
-std::string_view TValueReader::ReadShort(const char* what) {
-    const std::size_t len = *Need(1, what);
-    const std::size_t at = FPos;
-    Need(len, what);
-    return FData.substr(at, len);
 }
 
 TObjectHeader TValueReader::ReadObjectHeader() {

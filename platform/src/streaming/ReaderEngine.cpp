@@ -206,9 +206,9 @@ void TReaderEngine::ReadChildren(TComponent* parent) {
     TRestore<TComponent*> restoreParent(FParent, parent);
     TPlaceholderChildren* children = nullptr;
     if (FKeep && !FValues->EndOfList()) {
-        if (auto* p = dynamic_cast<TPlaceholder*>(parent))
+        if (auto* p = ObjectAs<TPlaceholder>(parent))
             children = &p->Children();
-        else if (auto* pc = dynamic_cast<TPlaceholderControl*>(parent))
+        else if (auto* pc = ObjectAs<TPlaceholderControl>(parent))
             children = &pc->Children();
     }
     TRestore<TPlaceholderChildren*> restoreChildren(FParentChildren, children);
@@ -306,7 +306,7 @@ TComponent* TReaderEngine::MakeComponent(const TObjectHeader& h, bool& created, 
         }
         TStandIn* standIn = nullptr;
         // Inside a control (not the form, which holds non-visual components too) every object is one.
-        const bool inControl = FParent != FRoot && dynamic_cast<TWinControl*>(FParent) != nullptr;
+        const bool inControl = FParent != FRoot && ObjectAs<TWinControl>(FParent) != nullptr;
         if ((size && (place || (h.Flags & (ffInherited | ffInline)) != 0)) ||
             (inControl && !(place && !size))) {
             auto* p = new TPlaceholderControl(FRoot);
@@ -533,8 +533,8 @@ void TReaderEngine::Finish() {
             if (d == nullptr) continue;
             try {
                 // A placeholder without bounds publishes nothing that the file does not hold.
-                d->After = dynamic_cast<TPlaceholder*>(c) != nullptr ? RawByteString()
-                                                                     : writer.PropertyValues(FRoot, c);
+                d->After =
+                    ObjectAs<TPlaceholder>(c) != nullptr ? RawByteString() : writer.PropertyValues(FRoot, c);
                 d->HasAfter = true;
             } catch (const Exception&) {
                 d->HasAfter = false; // nothing to compare with: written as it is then

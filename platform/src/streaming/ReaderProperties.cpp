@@ -7,7 +7,7 @@
 namespace vcl::detail {
 
 void TReaderEngine::ReadProperties(TPersistent* instance, TTake take) {
-    auto* component = dynamic_cast<TComponent*>(instance);
+    auto* component = ObjectAs<TComponent>(instance);
     TRestore<TComponent*> restore(FComponent, component ? component : FComponent);
     TPropSequence& sequence = FSequences[instance->ClassType()];
     TStreamedData* data = nullptr;
@@ -109,7 +109,7 @@ void TReaderEngine::Note(TStandInKind kind, const AnsiString& className, const A
 }
 
 AnsiString TReaderEngine::FileClassOf(const TPersistent* instance) {
-    if (const auto* c = dynamic_cast<const TComponent*>(instance)) return StreamedClassName(*c);
+    if (const auto* c = ObjectAs<TComponent>(instance)) return StreamedClassName(*c);
     return instance->ClassName().Str();
 }
 
@@ -135,7 +135,7 @@ bool TReaderEngine::ReadPropertyValue(TPersistent* instance, std::string_view na
                                                                        target->ClassName().Str() +
                                                                        " holds no object");
         }
-        auto* object = dynamic_cast<TPersistent*>(GetObjectProp(target, p));
+        auto* object = ObjectAs<TPersistent>(GetObjectProp(target, p));
         if (object == nullptr) {
             throw EReadProblem(TReadProblemKind::InvalidValue, "property " + std::string(part) + " of " +
                                                                    target->ClassName().Str() + " is nil");
@@ -371,7 +371,7 @@ void TReaderEngine::ReadClassProp(TPersistent* instance, PPropInfo p, std::strin
         return;
     }
     case vaCollection: {
-        auto* collection = dynamic_cast<TCollection*>(GetObjectProp(instance, p));
+        auto* collection = ObjectAs<TCollection>(GetObjectProp(instance, p));
         if (collection == nullptr)
             ValueProblem("cannot be read into the property, which holds no collection");
         ReadCollection(collection, name);

@@ -100,7 +100,7 @@ void TPlaceholderControl::SetParentComponent(TComponent* value) {
         FOtherParent->RemoveFreeNotification(this);
         FOtherParent = nullptr;
     }
-    if (dynamic_cast<TWinControl*>(value) != nullptr) {
+    if (ObjectAs<TWinControl>(value) != nullptr) {
         TWinControl::SetParentComponent(value);
         return;
     }
@@ -146,13 +146,13 @@ void TPlaceholderControl::Loaded() {
     const Integer align = GetEnumValue(TypeInfoOf<TAlign>(), KeptIdent(*d, "Align"));
     if (align >= 0) SetAlign(static_cast<TAlign>(align));
     if (SameText(KeptIdent(*d, "Visible"), "False")) SetVisible(false);
-    auto* parent = dynamic_cast<TPlaceholderControl*>(GetParent());
+    auto* parent = ObjectAs<TPlaceholderControl>(GetParent());
     if (parent == nullptr || HasBounds(*d)) return;
     SetAlign(alClient);
     for (TControl* sibling : parent->ControlList()) {
         if (sibling == this) break;
         const TStreamedData* sd = sibling->StreamedData();
-        if (dynamic_cast<TPlaceholderControl*>(sibling) != nullptr && sd != nullptr && !HasBounds(*sd)) {
+        if (ObjectAs<TPlaceholderControl>(sibling) != nullptr && sd != nullptr && !HasBounds(*sd)) {
             SetVisible(false);
             break;
         }

@@ -274,7 +274,7 @@ RawByteString TWriter::CurrentValue(TPersistent* instance, std::string_view name
     for (auto dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
         PPropInfo p = GetPropInfo(target->ClassInfo(), rest.substr(0, dot));
         if (p == nullptr || p->PropType->Kind != tkClass) return {};
-        target = dynamic_cast<TPersistent*>(GetObjectProp(target, p));
+        target = ObjectAs<TPersistent>(GetObjectProp(target, p));
         if (target == nullptr) return {};
         rest = rest.substr(dot + 1);
     }
@@ -427,7 +427,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
     case tkClass: {
         TObject* object = GetObjectProp(instance, p);
         if (object == nullptr) return;
-        if (auto* component = dynamic_cast<TComponent*>(object)) {
+        if (auto* component = ObjectAs<TComponent>(object)) {
             // A read-only property holding a component that the instance owns is part of the instance
             // (a labeled edit's EditLabel): its properties are written as the instance's own.
             if (!p->Accessor->HasSetter() && component->GetOwner() == instance) {
@@ -445,13 +445,13 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
             FValues.WriteStr(reference);
             return;
         }
-        if (auto* collection = dynamic_cast<TCollection*>(object)) {
+        if (auto* collection = ObjectAs<TCollection>(object)) {
             if (collection->Count() == 0 && !force) return;
             WritePropName(name);
             WriteCollection(collection, depth);
             return;
         }
-        if (auto* persistent = dynamic_cast<TPersistent*>(object)) {
+        if (auto* persistent = ObjectAs<TPersistent>(object)) {
             const AnsiString outer = FPropPath;
             FPropPath += std::string(name) + ".";
             WriteProperties(persistent, depth + 1);
