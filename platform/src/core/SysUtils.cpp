@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace vcl {
@@ -166,18 +168,45 @@ static char Low(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
 }
 
+namespace {
+
+// Eight bytes at a time, ASCII lower-case letters made upper-case and every other byte left alone,
+// as Up does it byte by byte.
+std::uint64_t UpWord(std::uint64_t w) {
+    constexpr std::uint64_t ones = 0x0101010101010101u, high = 0x8080808080808080u;
+    const std::uint64_t low7 = w & ~high;                   // each byte below 0x80: no carries below
+    const std::uint64_t fromA = low7 + ones * (0x80 - 'a'); // top bit: at least 'a'
+    const std::uint64_t pastZ = low7 + ones * (0x7F - 'z'); // top bit: beyond 'z'
+    const std::uint64_t lower = fromA & ~pastZ & ~w & high;
+    return w - (lower >> 2); // 0x80 >> 2 is the 0x20 between the cases
+}
+
+// The bytes at p (n of them, at most 8) as a word, the missing ones zero.
+std::uint64_t Bytes8(const char* p, std::size_t n) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    return w;
+}
+
+} // namespace
+
 bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Up(a[i]) != Up(b[i])) return false;
-    return true;
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (UpWord(Bytes8(a.data() + i, 8)) != UpWord(Bytes8(b.data() + i, 8))) return false;
+    return i == n || UpWord(Bytes8(a.data() + i, n - i)) == UpWord(Bytes8(b.data() + i, n - i));
 }
 
 std::size_t TextHash(std::string_view s) {
-    // FNV-1a over the upper-case bytes
-    std::uint64_t h = 14695981039346656037u;
-    for (const char c : s) h = (h ^ static_cast<unsigned char>(Up(c))) * 1099511628211u;
-    return static_cast<std::size_t>(h);
+    // Multiplicative mixing of the upper-case words, the length folded in.
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15u;
+    std::uint64_t h = s.size() * k;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) h = (h ^ UpWord(Bytes8(s.data() + i, 8))) * k;
+    if (i < s.size()) h = (h ^ UpWord(Bytes8(s.data() + i, s.size() - i))) * k;
+    return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
 int CompareText(std::string_view a, std::string_view b) {
