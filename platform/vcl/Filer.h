@@ -291,11 +291,13 @@ private:
     bool InStreamed(std::string_view name) const;
     void WriteProperty(TPersistent* instance, PPropInfo prop, int depth, bool force = false);
     void WriteCollection(TCollection* collection, int depth);
+    void WriteHeld(TPersistent* object, std::string_view property, int depth);
     void WritePropName(std::string_view name);
     AnsiString ReferenceName(TComponent* component) const;
     [[noreturn]] void Fail(std::string_view property, const std::string& what) const;
 
     TValueWriter FValues;
+    AnsiString FNameScratch;          // a dotted name being written, its room kept
     AnsiString FPropPath;             // "Font." while Font's properties are written
     TComponent* FComponent = nullptr; // the component being written, for messages
     // What the file held for the object being written: its properties are written in the file's

@@ -62,6 +62,13 @@ public:
 
     // Published properties, ancestors' first.
     const std::vector<PPropInfo>& Properties() const { return FPublished; }
+    // Those that a form file can carry, in the same order: readable, and writable or holding an object
+    // (whose own properties are set through the getter when the form is read).
+    // Made on first request (when the types of the properties are complete) and kept; any thread may ask.
+    const std::vector<PPropInfo>& FileProperties() const {
+        const std::vector<PPropInfo>* list = FFileProps.load(std::memory_order_acquire);
+        return list != nullptr ? *list : MakeFileProperties();
+    }
     // Those of the given kinds; made on first request and kept, so a lookup costs no allocation. The
     // list stays where it is for as long as the class record lives; any thread may ask.
     const std::vector<PPropInfo>& Properties(TTypeKinds filter) const;
@@ -91,7 +98,9 @@ private:
     TTypeInfo& FTypeInfo;            // the class's type record (detail::ClassTypeSlot), filled in here
     std::deque<TPropInfo> FOwnProps; // records made by this class (stable addresses)
     std::vector<PPropInfo> FPublished;
-    std::vector<PPropInfo> FByName;   // FPublished by name: open addressing, a power of two in size
+    std::vector<PPropInfo> FByName; // FPublished by name: open addressing, a power of two in size
+    mutable std::atomic<const std::vector<PPropInfo>*> FFileProps{nullptr};
+    const std::vector<PPropInfo>& MakeFileProperties() const;
     std::vector<PPropInfo> FDeclared; // declared by this class (published or not)
     std::vector<TFieldInfo> FFields;
     std::vector<TMethodInfo> FMethods;

@@ -464,7 +464,17 @@ AnsiString GetStrProp(TObject* instance, std::string_view name);
 void SetStrProp(TObject* instance, std::string_view name, std::string_view value);
 
 // The stored rule: constant or the property's stored method.
-bool IsStoredProp(TObject* instance, PPropInfo prop);
+inline bool IsStoredProp(TObject* instance, PPropInfo prop) {
+    switch (prop->Stored) {
+    case TStoredRule::Never:
+        return false;
+    case TStoredRule::Method:
+        return prop->StoredThunk(*prop, instance);
+    case TStoredRule::Always:
+        break;
+    }
+    return true;
+}
 // True when the property holds its default (ordinals with a default; empty strings, nil objects and
 // unassigned events count as default too).
 bool IsDefaultPropValue(TObject* instance, PPropInfo prop);

@@ -146,7 +146,20 @@ std::mutex& FilteredListLock() {
 }
 } // namespace
 
+const std::vector<PPropInfo>& TMetaClass::MakeFileProperties() const {
+    std::lock_guard guard(FilteredListLock());
+    if (const std::vector<PPropInfo>* made = FFileProps.load(std::memory_order_acquire)) return *made;
+    auto list = std::make_unique<std::vector<PPropInfo>>();
+    for (PPropInfo p : FPublished)
+        if (p->Accessor != nullptr && p->Accessor->HasGetter() &&
+            (p->Accessor->HasSetter() || p->PropType->Kind == tkClass))
+            list->push_back(p);
+    FFileProps.store(list.get(), std::memory_order_release);
+    return *list.release();
+}
+
 TMetaClass::~TMetaClass() {
+    delete FFileProps.load(std::memory_order_acquire);
     for (const TFilteredList* n = FFiltered.load(std::memory_order_acquire); n != nullptr;) {
         const TFilteredList* next = n->Next;
         delete n;

@@ -181,11 +181,23 @@ std::uint64_t UpWord(std::uint64_t w) {
     return w - (lower >> 2); // 0x80 >> 2 is the 0x20 between the cases
 }
 
-// The bytes at p (n of them, at most 8) as a word, the missing ones zero.
-std::uint64_t Bytes8(const char* p, std::size_t n) {
-    std::uint64_t w = 0;
-    std::memcpy(&w, p, n);
+std::uint64_t Load8(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
     return w;
+}
+// A string of fewer than 8 bytes as one word that holds every byte (some twice, by overlapping loads):
+// equal strings give equal words and unequal ones unequal words, for strings of one length.
+std::uint64_t Short8(const char* p, std::size_t n) {
+    if (n >= 4) {
+        std::uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4);
+        return lo | (std::uint64_t{hi} << 32);
+    }
+    if (n == 0) return 0;
+    const auto at = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+    return at(0) | (at(n / 2) << 8) | (at(n - 1) << 16);
 }
 
 } // namespace
@@ -193,19 +205,26 @@ std::uint64_t Bytes8(const char* p, std::size_t n) {
 bool SameText(std::string_view a, std::string_view b) {
     const std::size_t n = a.size();
     if (n != b.size()) return false;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8)
-        if (UpWord(Bytes8(a.data() + i, 8)) != UpWord(Bytes8(b.data() + i, 8))) return false;
-    return i == n || UpWord(Bytes8(a.data() + i, n - i)) == UpWord(Bytes8(b.data() + i, n - i));
+    if (n < 8) return UpWord(Short8(a.data(), n)) == UpWord(Short8(b.data(), n));
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+        if (UpWord(Load8(a.data() + i)) != UpWord(Load8(b.data() + i))) return false;
+    return UpWord(Load8(a.data() + n - 8)) == UpWord(Load8(b.data() + n - 8)); // the last 8, overlapping
 }
 
 std::size_t TextHash(std::string_view s) {
-    // Multiplicative mixing of the upper-case words, the length folded in.
+    // Multiplicative mixing of the upper-case words (the last 8 bytes overlapping the word before),
+    // the length folded in, and a finish that carries the high bits down to the low ones a table uses.
     constexpr std::uint64_t k = 0x9E3779B97F4A7C15u;
-    std::uint64_t h = s.size() * k;
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) h = (h ^ UpWord(Bytes8(s.data() + i, 8))) * k;
-    if (i < s.size()) h = (h ^ UpWord(Bytes8(s.data() + i, s.size() - i))) * k;
+    const std::size_t n = s.size();
+    std::uint64_t h = n * k;
+    if (n < 8) {
+        h = (h ^ UpWord(Short8(s.data(), n))) * k;
+    } else {
+        for (std::size_t i = 0; i + 8 < n; i += 8) h = (h ^ UpWord(Load8(s.data() + i))) * k;
+        h = (h ^ UpWord(Load8(s.data() + n - 8))) * k;
+    }
+    h ^= h >> 32;
+    h *= k;
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 

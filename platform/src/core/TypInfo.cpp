@@ -318,18 +318,6 @@ void SetStrProp(TObject* instance, std::string_view name, std::string_view value
     SetStrProp(instance, FindPropInfo(instance, name), value);
 }
 
-bool IsStoredProp(TObject* instance, PPropInfo prop) {
-    switch (prop->Stored) {
-    case TStoredRule::Always:
-        return true;
-    case TStoredRule::Never:
-        return false;
-    case TStoredRule::Method:
-        return prop->StoredThunk(*prop, instance);
-    }
-    return true;
-}
-
 bool IsDefaultPropValue(TObject* instance, PPropInfo prop) {
     switch (prop->PropType->Kind) {
     case tkInteger:

@@ -152,11 +152,7 @@ void TWriter::WriteProperties(TPersistent* instance, int depth) {
 }
 
 void TWriter::WritePublished(TPersistent* instance, int depth) {
-    for (PPropInfo p : instance->ClassType()->Properties()) {
-        // A property without a setter is written only when it holds an object, whose own properties
-        // are set through the getter when the form is read.
-        if (!p->Accessor->HasGetter()) continue;
-        if (!p->Accessor->HasSetter() && p->PropType->Kind != tkClass) continue;
+    for (PPropInfo p : instance->ClassType()->FileProperties()) {
         if (FStreamed != nullptr && InStreamed(p->Name.View())) continue;
         if (!IsStoredProp(instance, p)) continue;
         WriteProperty(instance, p, depth);
@@ -313,7 +309,8 @@ void TWriter::WritePropName(std::string_view name) {
     if (FPropPath.empty()) {
         FValues.WriteStr(name);
     } else {
-        FValues.WriteStr(FPropPath + std::string(name));
+        FNameScratch.assign(FPropPath).append(name);
+        FValues.WriteStr(FNameScratch);
     }
 }
 
@@ -431,10 +428,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
             // A read-only property holding a component that the instance owns is part of the instance
             // (a labeled edit's EditLabel): its properties are written as the instance's own.
             if (!p->Accessor->HasSetter() && component->GetOwner() == instance) {
-                const AnsiString outer = FPropPath;
-                FPropPath += std::string(name) + ".";
-                WriteProperties(component, depth + 1);
-                FPropPath = outer;
+                WriteHeld(component, name, depth);
                 return;
             }
             if (!p->Accessor->HasSetter()) return;
@@ -451,17 +445,25 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
             WriteCollection(collection, depth);
             return;
         }
-        if (auto* persistent = ObjectAs<TPersistent>(object)) {
-            const AnsiString outer = FPropPath;
-            FPropPath += std::string(name) + ".";
-            WriteProperties(persistent, depth + 1);
-            FPropPath = outer;
-        }
+        if (auto* persistent = ObjectAs<TPersistent>(object)) WriteHeld(persistent, name, depth);
         return;
     }
     default:
         return; // kinds that form files do not hold
     }
+}
+
+// The properties of an object that the property holds, written as Property.Name.
+void TWriter::WriteHeld(TPersistent* object, std::string_view property, int depth) {
+    const std::size_t outer = FPropPath.size();
+    FPropPath.append(property).append(".");
+    try {
+        WriteProperties(object, depth + 1);
+    } catch (...) {
+        FPropPath.resize(outer);
+        throw;
+    }
+    FPropPath.resize(outer);
 }
 
 void TWriter::WriteCollection(TCollection* collection, int depth) {
