@@ -31,9 +31,19 @@ void TReaderEngine::OpenSource(const TFormSource& form) {
         const std::string_view stream = FormResourceStream(form.Data);
         s.Start = static_cast<std::size_t>(stream.data() - form.Data.data());
         s.Data = form.Data.substr(0, s.Start + stream.size());
+        if (FKeep) {
+            // The objects keep their properties as places in the stream: it outlives the read.
+            s.Kept = std::make_shared<const RawByteString>(s.Data);
+            s.Data = *s.Kept;
+        }
     } else {
         s.Text = form.Data;
-        s.Data = FBuffers.emplace_back(ObjectTextToBinary(form.Data, s.Name));
+        if (FKeep) {
+            s.Kept = std::make_shared<const RawByteString>(ObjectTextToBinary(form.Data, s.Name));
+            s.Data = *s.Kept;
+        } else {
+            s.Data = FBuffers.emplace_back(ObjectTextToBinary(form.Data, s.Name));
+        }
         s.Start = 0;
     }
     FSourceIndex = FSources.size() - 1;

@@ -185,6 +185,8 @@ private:
         AnsiString Name;
         std::string_view Text; // the text form; empty when the form was binary
         std::string_view Data; // what the value reader reads
+        // The stream itself, when the objects keep what the file had: their data point into it.
+        std::shared_ptr<const RawByteString> Kept;
         std::size_t Start = 0; // where the TPF0 signature is
         std::vector<int> Lines;
         bool LinesCounted = false;

@@ -76,15 +76,15 @@ void TReaderEngine::ReadProperty(TPersistent* instance, TPropSequence* sequence,
 // The value from valueStart to here goes into the object's data as the file has it.
 void TReaderEngine::Record(TStreamedData& data, bool merge, std::string_view name, std::size_t valueStart,
                            bool kept) {
-    const std::string_view value =
-        FSources[FSourceIndex].Data.substr(valueStart, FValues->GetPosition() - valueStart);
+    const TSource& source = FSources[FSourceIndex];
+    const std::string_view value = source.Data.substr(valueStart, FValues->GetPosition() - valueStart);
     if (merge) {
         if (const std::ptrdiff_t i = data.Properties.Find(name); i >= 0) {
             data.Properties.Replace(static_cast<std::size_t>(i), value, kept);
             return;
         }
     }
-    data.Properties.Add(name, value, kept);
+    data.Properties.Add(source.Kept, name, value, kept);
 }
 
 void TReaderEngine::Keep(TStreamedData& data, bool merge, TPersistent* instance, std::string_view name,

@@ -7,29 +7,33 @@
 #include <vcl/Streaming.h>
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace vcl {
 
-// Properties as stream bytes, kept in one buffer: each one's name and its value's bytes, and whether
-// the reader kept the value rather than took it.
+// Properties as stream bytes: each one's name and its value's bytes, and whether the reader kept the
+// value rather than took it. The bytes lie in the stream the object was read from, shared by every
+// object of that read, or, for values given otherwise, in a buffer of its own.
 class TPropertyBytes {
 public:
     struct TSpan {
         std::uint32_t NameStart, NameLength, ValueStart, ValueLength;
         bool Kept;
+        bool NameShared, ValueShared; // in Source rather than in Bytes
     };
 
+    std::shared_ptr<const RawByteString> Source;
     RawByteString Bytes;
     std::vector<TSpan> Spans;
 
     std::size_t Count() const { return Spans.size(); }
     std::string_view Name(std::size_t i) const {
-        return std::string_view(Bytes).substr(Spans[i].NameStart, Spans[i].NameLength);
+        return Of(Spans[i].NameShared).substr(Spans[i].NameStart, Spans[i].NameLength);
     }
     std::string_view Value(std::size_t i) const {
-        return std::string_view(Bytes).substr(Spans[i].ValueStart, Spans[i].ValueLength);
+        return Of(Spans[i].ValueShared).substr(Spans[i].ValueStart, Spans[i].ValueLength);
     }
     bool Kept(std::size_t i) const { return Spans[i].Kept; }
     // The first property of that name (letter case aside), -1 when there is none.
@@ -38,9 +42,25 @@ public:
             if (SameText(Name(i), name)) return static_cast<std::ptrdiff_t>(i);
         return -1;
     }
+    // A property whose name and value are views into source (the stream being read) is kept as their
+    // places in it; anything else is copied.
+    void Add(const std::shared_ptr<const RawByteString>& source, std::string_view name,
+             std::string_view value, bool kept) {
+        if (source != nullptr && (Source == nullptr || Source == source) && Within(*source, name) &&
+            Within(*source, value)) {
+            if (Source == nullptr) Source = source;
+            Spans.push_back({Offset(*source, name), static_cast<std::uint32_t>(name.size()),
+                             Offset(*source, value), static_cast<std::uint32_t>(value.size()), kept, true,
+                             true});
+            return;
+        }
+        Add(name, value, kept);
+    }
     void Add(std::string_view name, std::string_view value, bool kept) {
-        TSpan s{At(), static_cast<std::uint32_t>(name.size()), 0, static_cast<std::uint32_t>(value.size()),
-                kept};
+        TSpan s{At(), static_cast<std::uint32_t>(name.size()),
+                0,    static_cast<std::uint32_t>(value.size()),
+                kept, false,
+                false};
         Bytes.append(name.data(), name.size());
         s.ValueStart = At();
         Bytes.append(value.data(), value.size());
@@ -50,6 +70,7 @@ public:
     void Replace(std::size_t i, std::string_view value, bool kept) {
         Spans[i].ValueStart = At();
         Spans[i].ValueLength = static_cast<std::uint32_t>(value.size());
+        Spans[i].ValueShared = false;
         Spans[i].Kept = kept;
         Bytes.append(value.data(), value.size());
     }
@@ -67,13 +88,24 @@ public:
             r.SkipValue();
             out.Spans.push_back({static_cast<std::uint32_t>(name), static_cast<std::uint32_t>(length),
                                  static_cast<std::uint32_t>(value),
-                                 static_cast<std::uint32_t>(r.GetPosition() - value), false});
+                                 static_cast<std::uint32_t>(r.GetPosition() - value), false, false, false});
         }
         return out;
     }
 
 private:
     std::uint32_t At() const { return static_cast<std::uint32_t>(Bytes.size()); }
+    std::string_view Of(bool shared) const {
+        return shared ? std::string_view(*Source) : std::string_view(Bytes);
+    }
+    static bool Within(const RawByteString& buffer, std::string_view part) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+        const auto at = reinterpret_cast<std::uintptr_t>(part.data());
+        return at >= begin && at + part.size() <= begin + buffer.size() && buffer.size() <= 0xFFFFFFFFu;
+    }
+    static std::uint32_t Offset(const RawByteString& buffer, std::string_view part) {
+        return static_cast<std::uint32_t>(part.data() - buffer.data());
+    }
 };
 
 class TStreamedData {
@@ -107,7 +139,6 @@ inline TStreamedData& StreamedDataFor(TPersistent& instance) {
     if (instance.StreamedData() == nullptr) {
         auto data = std::unique_ptr<TStreamedData, TStreamedDataDeleter>(new TStreamedData);
         // Room for the properties of a typical object at once, rather than growing to it.
-        data->Properties.Bytes.reserve(160);
         data->Properties.Spans.reserve(8);
         instance.SetStreamedData(std::move(data));
     }
