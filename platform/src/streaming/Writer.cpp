@@ -155,6 +155,10 @@ void TWriter::WritePublished(TPersistent* instance, int depth) {
     for (PPropInfo p : instance->ClassType()->FileProperties()) {
         if (FStreamed != nullptr && InStreamed(p->Name.View())) continue;
         if (!IsStoredProp(instance, p)) continue;
+        // Most properties hold their defaults: those of the cheap kinds are passed over here.
+        if (p->PropType->Kind != tkString && p->PropType->Kind != tkLString &&
+            p->PropType->Kind != tkWString && IsDefaultPropValue(instance, p))
+            continue;
         WriteProperty(instance, p, depth);
     }
     instance->DefineProperties(*this);
