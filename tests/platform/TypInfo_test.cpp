@@ -379,3 +379,53 @@ TEST(TypInfo, SeveralThreadsMayReadTheSameClassForTheFirstTime) {
 }
 
 } // namespace rtti_test
+
+namespace rtti_test {
+
+// Names are compared and hashed eight bytes at a time: every length around a word, the characters
+// next to the letters (which must not fold), bytes above 127 (left alone), and a name lookup by any
+// spelling.
+TEST(TypInfo, NamesCompareAndHashWithoutCaseAtEveryLength) {
+    for (std::size_t n = 0; n <= 20; ++n) {
+        std::string lower, upper;
+        for (std::size_t i = 0; i < n; ++i) {
+            lower.push_back(static_cast<char>('a' + (i * 7) % 26));
+            upper.push_back(static_cast<char>('A' + (i * 7) % 26));
+        }
+        SCOPED_TRACE(lower);
+        EXPECT_TRUE(SameText(lower, upper));
+        EXPECT_EQ(TextHash(lower), TextHash(upper));
+        for (std::size_t at = 0; at < n; ++at)
+            for (const char other : {'@', '[', '`', '{', '0', '\xE1', '\xC1'}) {
+                std::string changed = lower;
+                changed[at] = other;
+                EXPECT_FALSE(SameText(changed, upper)) << at << " " << other;
+            }
+        if (n > 0) {
+            EXPECT_FALSE(SameText(lower, upper.substr(1)));
+        }
+    }
+    EXPECT_TRUE(SameText("Caf\xE9", "CAF\xE9"));
+    EXPECT_FALSE(SameText("Caf\xE9", "CAF\xC9")); // only ASCII letters fold
+    TSample s(nullptr);
+    for (const char* name : {"Caption", "CAPTION", "caption", "cApTiOn"})
+        EXPECT_NE(GetPropInfo(&s, name), nullptr);
+    EXPECT_EQ(GetPropInfo(&s, "Captio"), nullptr);
+    EXPECT_EQ(GetPropInfo(&s, "Caption "), nullptr);
+}
+
+// ObjectAs answers as dynamic_cast does, by the class records.
+TEST(TypInfo, ObjectAsFollowsTheClassRecords) {
+    TSample sample(nullptr);
+    TComponent component(nullptr);
+    TObject* asObject = &sample;
+    EXPECT_EQ(ObjectAs<TSample>(asObject), &sample);
+    EXPECT_EQ(ObjectAs<TComponent>(asObject), static_cast<TComponent*>(&sample));
+    EXPECT_EQ(ObjectAs<TPersistent>(asObject), static_cast<TPersistent*>(&sample));
+    EXPECT_EQ(ObjectAs<TSample>(static_cast<TObject*>(&component)), nullptr);
+    EXPECT_EQ(ObjectAs<TSample>(static_cast<TObject*>(nullptr)), nullptr);
+    const TObject* constObject = &sample;
+    EXPECT_EQ(ObjectAs<TSample>(constObject), &sample);
+}
+
+} // namespace rtti_test
