@@ -310,6 +310,35 @@ public:
         else
             TPropAccessor::SetMethod(p, o, m);
     }
+    bool IsDefault(const TPropInfo& p, TObject* o) const override {
+        // The same answers as the generic way, with the value read directly.
+        if constexpr (!std::is_same_v<G, std::nullptr_t>) {
+            switch (p.PropType->Kind) {
+            case tkInteger:
+            case tkChar:
+            case tkEnumeration:
+            case tkSet:
+            case tkWChar:
+                if constexpr (IsOrdinal<V>) {
+                    if (p.Default == NoDefault) return false;
+                    const Int64 v = OrdOf(Read(p, o));
+                    return p.PropType == TypeInfoInt64()
+                               ? v == p.Default
+                               : static_cast<Integer>(static_cast<std::uint32_t>(v)) == p.Default;
+                }
+                break;
+            case tkMethod:
+                if constexpr (TIsTEvent<V>::value) return !Read(p, o).Method().Assigned();
+                break;
+            case tkClass:
+                if constexpr (std::is_pointer_v<V>) return Read(p, o) == nullptr;
+                break;
+            default:
+                break;
+            }
+        }
+        return TPropAccessor::IsDefault(p, o);
+    }
     TObject* GetObject(const TPropInfo& p, TObject* o) const override {
         if constexpr (std::is_pointer_v<V>)
             return Read(p, o);

@@ -383,6 +383,8 @@ public:
     virtual void SetMethod(const TPropInfo& p, TObject* instance, const TMethod& value) const;
     virtual TObject* GetObject(const TPropInfo& p, TObject* instance) const;
     virtual void SetObject(const TPropInfo& p, TObject* instance, TObject* value) const;
+    // IsDefaultPropValue; a typed accessor answers for its kinds without the generic way round.
+    virtual bool IsDefault(const TPropInfo& p, TObject* instance) const;
 };
 
 // Raises EPropertyError: "Property Caption of TPanel has no setter" and the like.

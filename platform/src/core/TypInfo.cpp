@@ -318,7 +318,8 @@ void SetStrProp(TObject* instance, std::string_view name, std::string_view value
     SetStrProp(instance, FindPropInfo(instance, name), value);
 }
 
-bool IsDefaultPropValue(TObject* instance, PPropInfo prop) {
+bool TPropAccessor::IsDefault(const TPropInfo& p, TObject* instance) const {
+    const PPropInfo prop = &p;
     switch (prop->PropType->Kind) {
     case tkInteger:
     case tkChar:
@@ -342,6 +343,11 @@ bool IsDefaultPropValue(TObject* instance, PPropInfo prop) {
     default:
         return false;
     }
+}
+
+bool IsDefaultPropValue(TObject* instance, PPropInfo prop) {
+    CheckInstance(instance, prop);
+    return prop->Accessor->IsDefault(*prop, instance);
 }
 
 // ---------------------------------------------------------------------------------------------------
