@@ -7,7 +7,14 @@
 #include <vcl/Streaming.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "FormDecimal.h"
 #include "FormTextSyntax.h"
@@ -16,22 +23,150 @@ namespace vcl {
 
 namespace {
 
+using formtext::HasClass;
 using formtext::IsIdentChar;
 using formtext::IsIdentStart;
 
 enum class TToken : Byte { Eof, Symbol, Integer, Float, String, Char };
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
+constexpr bool IsDigit(char c) {
+    return HasClass(c, formtext::ccDigit);
 }
-bool IsHexDigit(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+constexpr bool IsHexDigit(char c) {
+    return HasClass(c, formtext::ccDigit | formtext::ccHexLetter);
 }
-int HexValue(char c) {
+constexpr int HexValue(char c) {
     return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
 }
-bool IsBlank(char c) {
-    return c != '\0' && static_cast<unsigned char>(c) <= ' ';
+constexpr bool IsBlank(char c) {
+    return HasClass(c, formtext::ccBlank);
+}
+
+// Binary data is most of the text of forms with pictures: its digits are decoded in pairs through
+// this table, whose entries are the digit's value, or hxBlank, or hxInvalid (also for '}', which the
+// decoder never reaches: the block is cut at its first one before).
+constexpr std::uint8_t hxBlank = 0x10;
+constexpr std::uint8_t hxInvalid = 0x20;
+constexpr std::array<std::uint8_t, 256> HexDigits = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        t[static_cast<std::size_t>(b)] = IsHexDigit(c) ? static_cast<std::uint8_t>(HexValue(c))
+                                         : IsBlank(c)  ? hxBlank
+                                                       : hxInvalid;
+    }
+    return t;
+}();
+unsigned HexEntry(char c) {
+    return HexDigits[static_cast<unsigned char>(c)];
+}
+
+// ---- sixteen bytes at a time ---------------------------------------------------------------------
+//
+// The loops over blanks, names, quoted text and the digits of binary data take sixteen bytes per step
+// where the processor has the vector instructions for it (every x86-64 has them); a question about
+// each byte is answered in bit i of a mask for byte i. Elsewhere, and for the last bytes before the
+// end, they go byte by byte through the tables above.
+#if defined(__SSE2__)
+__m128i Load16(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+__m128i Bytes(char c) {
+    return _mm_set1_epi8(c);
+}
+// The compares are signed: bytes from 0x80 up are below every ASCII range.
+__m128i InRange(__m128i v, char from, char to) {
+    return _mm_and_si128(_mm_cmpgt_epi8(v, Bytes(static_cast<char>(from - 1))),
+                         _mm_cmplt_epi8(v, Bytes(static_cast<char>(to + 1))));
+}
+unsigned Mask(__m128i m) {
+    return static_cast<unsigned>(_mm_movemask_epi8(m));
+}
+__m128i LowerCase(__m128i v) { // of letters; other bytes change too, but not into letters
+    return _mm_or_si128(v, Bytes(0x20));
+}
+
+unsigned NonBlankMask(const char* p) {
+    return ~Mask(InRange(Load16(p), 1, ' ')) & 0xFFFF;
+}
+unsigned NonIdentMask(const char* p) {
+    const __m128i v = Load16(p);
+    const __m128i ident =
+        _mm_or_si128(_mm_or_si128(InRange(v, '0', '9'), InRange(LowerCase(v), 'a', 'z')),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, Bytes('_')), _mm_cmplt_epi8(v, _mm_setzero_si128())));
+    return ~Mask(ident) & 0xFFFF;
+}
+unsigned QuoteOrLineEndMask(const char* p) {
+    const __m128i v = Load16(p);
+    return Mask(_mm_or_si128(_mm_cmpeq_epi8(v, Bytes('\'')),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, Bytes('\n')), _mm_cmpeq_epi8(v, Bytes('\r')))));
+}
+
+// Sixteen hexadecimal digits into their eight bytes; false, writing nothing, when one is no digit.
+bool DecodeHex16(const char* p, char* out) {
+    const __m128i v = Load16(p);
+    const __m128i letter = InRange(LowerCase(v), 'a', 'f');
+    if (Mask(_mm_or_si128(InRange(v, '0', '9'), letter)) != 0xFFFF) return false;
+    const __m128i nibbles = _mm_add_epi8(_mm_and_si128(v, Bytes(0x0F)), _mm_and_si128(letter, Bytes(9)));
+    // a pair of digits is a 16-bit lane with the first digit low, which becomes the high nibble
+    const __m128i pairs = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(nibbles, 4), _mm_srli_epi16(nibbles, 8)),
+                                        _mm_set1_epi16(0x00FF));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
+    return true;
+}
+#endif
+
+const char* SkipBlanks(const char* p, const char* end) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16)
+        if (const unsigned m = NonBlankMask(p); m != 0) return p + std::countr_zero(m);
+#endif
+    while (p < end && IsBlank(*p)) ++p;
+    return p;
+}
+
+const char* SkipIdentChars(const char* p, const char* end) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16)
+        if (const unsigned m = NonIdentMask(p); m != 0) return p + std::countr_zero(m);
+#endif
+    while (p < end && IsIdentChar(*p)) ++p;
+    return p;
+}
+
+// The quote that ends the quoted piece from p on, or where the line or the text ends before one.
+const char* FindQuoteOrLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16)
+        if (const unsigned m = QuoteOrLineEndMask(p); m != 0) return p + std::countr_zero(m);
+#endif
+    while (p < end && *p != '\'' && *p != '\n' && *p != '\r') ++p;
+    return p;
+}
+
+// Decodes the digits from p on while they come in pairs; stops at the first pair that is not two
+// digits, or at the last character before stop. Returns the new position.
+const char* DecodeHexRun(const char* p, const char* stop, char*& out) {
+#if defined(__SSE2__)
+    for (; stop - p >= 16 && DecodeHex16(p, out); p += 16) out += 8;
+#endif
+    while (stop - p >= 2) {
+        const unsigned high = HexEntry(p[0]);
+        const unsigned low = HexEntry(p[1]);
+        if ((high | low) > 15) break;
+        *out++ = static_cast<char>((high << 4) | low);
+        p += 2;
+    }
+    return p;
+}
+
+// A keyword of the format (lowercase letters) in any letter case, as SameText compares, without the
+// call: most tokens differ in length or in their first letter.
+bool IsKeyword(std::string_view s, std::string_view keyword) {
+    if (s.size() != keyword.size()) return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if ((s[i] | 0x20) != keyword[i]) return false;
+    return true;
 }
 
 class TFormTextParser {
@@ -112,12 +247,12 @@ private:
 
     bool IsChar(char c) const { return FToken == TToken::Char && *FTokStart == c; }
     bool IsSymbol(std::string_view keyword) const {
-        return FToken == TToken::Symbol && SameText(TokenText(), keyword);
+        return FToken == TToken::Symbol && IsKeyword(TokenText(), keyword);
     }
 
     void NextToken() {
         const char* p = FCur;
-        while (p < FEnd && IsBlank(*p)) ++p;
+        p = SkipBlanks(p, FEnd);
         FTokStart = p;
         if (p >= FEnd) {
             FToken = TToken::Eof;
@@ -128,7 +263,7 @@ private:
         if (IsIdentStart(c)) {
             ++p;
             for (;;) {
-                while (p < FEnd && IsIdentChar(*p)) ++p;
+                p = SkipIdentChars(p, FEnd);
                 if (p + 1 < FEnd && *p == '.' && IsIdentStart(p[1])) {
                     p += 2;
                     continue;
@@ -192,10 +327,13 @@ private:
             }
             FFloatEnd = p;
             FFloatKind = 0;
-            if (p < FEnd && std::strchr("sScCdD", *p) != nullptr && *p != '\0') {
-                FFloatKind = static_cast<char>(*p | 0x20);
-                FToken = TToken::Float;
-                ++p;
+            if (p < FEnd) {
+                const char kind = static_cast<char>(*p | 0x20);
+                if (kind == 's' || kind == 'c' || kind == 'd') {
+                    FFloatKind = kind;
+                    FToken = TToken::Float;
+                    ++p;
+                }
             }
             if (FToken == TToken::Integer) {
                 const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : (std::uint64_t(1) << 63) - 1;
@@ -239,9 +377,10 @@ private:
         } else {
             Expected("'object', 'inherited' or 'inline'");
         }
-        const std::string keyword(TokenText());
+        const std::string_view keyword = TokenText();
         NextToken();
-        if (FToken != TToken::Symbol) Expected("an object name or a class name after '" + keyword + "'");
+        if (FToken != TToken::Symbol)
+            Expected("an object name or a class name after '" + std::string(keyword) + "'");
         std::string_view first = ShortName("the name");
         NextToken();
         if (IsChar(':')) {
@@ -314,7 +453,7 @@ private:
             return;
         case TToken::Symbol: {
             const std::string_view ident = ShortName("the identifier");
-            if (inList && SameText(ident, "Null")) {
+            if (!MayBeValueWord(ident) || (inList && IsKeyword(ident, "null"))) {
                 // vaNull would end the list; the element stays an identifier
                 FWriter.WriteValue(vaIdent);
                 FWriter.WriteStr(ident);
@@ -348,6 +487,14 @@ private:
         }
         if (inList) Expected("a value or ')' in the list of '" + Shortened(property) + "'");
         Expected("a value for property '" + Shortened(property) + "'");
+    }
+
+    // False, True, nil and Null have values of their own (WriteIdent); the first letter rules out the
+    // rest, the most identifiers.
+    static bool MayBeValueWord(std::string_view ident) {
+        if (ident.size() < 3 || ident.size() > 5) return false;
+        const char c = static_cast<char>(ident.front() | 0x20);
+        return c == 'f' || c == 't' || c == 'n';
     }
 
     void ParseFloat() {
@@ -449,32 +596,51 @@ private:
         --FDepth;
     }
 
+    // The block is cut at its first '}' and decoded in pairs of digits straight into a buffer that holds
+    // the most bytes the text can give (half its characters), which stays for the next block. Without a
+    // '}', the rest of the text is decoded all the same: a fault in it comes first and is reported so.
     void ParseBinary() {
         const char* opened = FTokStart;
         const char* p = FCur;
-        FBytes.clear();
-        int high = -1;
-        for (;; ++p) {
-            if (p >= FEnd) ErrorAt(opened, "the binary data is not closed with '}'");
-            const char c = *p;
-            if (c == '}') break;
-            if (IsHexDigit(c)) {
-                if (high < 0) {
-                    high = HexValue(c);
-                } else {
-                    FBytes.push_back(static_cast<char>((high << 4) | HexValue(c)));
-                    high = -1;
-                }
-            } else if (!IsBlank(c)) {
-                const auto b = static_cast<unsigned char>(c);
-                ErrorAt(p, b < 32 || b >= 127
-                               ? "invalid character #" + std::to_string(b) + " in binary data"
-                               : "invalid character '" + std::string(1, c) + "' in binary data");
-            }
+        const auto* close = static_cast<const char*>(std::memchr(p, '}', static_cast<std::size_t>(FEnd - p)));
+        const char* stop = close != nullptr ? close : FEnd;
+        const auto most = static_cast<std::size_t>(stop - p) / 2;
+        if (FBinarySize < most) {
+            FBinary = std::make_unique_for_overwrite<char[]>(most);
+            FBinarySize = most;
         }
-        if (high >= 0) ErrorAt(opened, "the binary data has an odd number of hexadecimal digits");
-        FWriter.WriteBinary(FBytes);
-        FCur = p + 1;
+        char* const begin = FBinary.get();
+        char* out = begin;
+        for (;;) {
+            p = DecodeHexRun(p, stop, out);
+            if (p == stop) break;
+            const unsigned high = HexEntry(*p);
+            if (high == hxBlank) {
+                p = SkipBlanks(p + 1, stop);
+                continue;
+            }
+            if (high == hxInvalid) InvalidBinary(p);
+            // a digit whose partner comes after blanks, or not at all
+            const char* q = p + 1;
+            while (q < stop && HexEntry(*q) == hxBlank) ++q;
+            if (q == stop) {
+                if (close == nullptr) break;
+                ErrorAt(opened, "the binary data has an odd number of hexadecimal digits");
+            }
+            const unsigned low = HexEntry(*q);
+            if (low == hxInvalid) InvalidBinary(q);
+            *out++ = static_cast<char>((high << 4) | low);
+            p = q + 1;
+        }
+        if (close == nullptr) ErrorAt(opened, "the binary data is not closed with '}'");
+        FWriter.WriteBinary(std::string_view(begin, static_cast<std::size_t>(out - begin)));
+        FCur = close + 1;
+    }
+
+    [[noreturn]] void InvalidBinary(const char* at) const {
+        const auto b = static_cast<unsigned char>(*at);
+        ErrorAt(at, b < 32 || b >= 127 ? "invalid character #" + std::to_string(b) + " in binary data"
+                                       : "invalid character '" + std::string(1, *at) + "' in binary data");
     }
 
     // A string: quoted pieces ('' for a quote) and character codes (#13, #$0D), adjacent or joined by
@@ -502,8 +668,7 @@ private:
                 const char* opened = p;
                 ++p;
                 for (;;) {
-                    const char* q = p;
-                    while (q < FEnd && *q != '\'' && *q != '\n' && *q != '\r') ++q;
+                    const char* q = FindQuoteOrLineEnd(p, FEnd);
                     if (q >= FEnd || *q != '\'')
                         ErrorAt(opened, "the string is not closed before the end of the line");
                     FBytes.append(p, static_cast<std::size_t>(q - p));
@@ -547,11 +712,9 @@ private:
                 }
             }
             if (p < FEnd && (*p == '\'' || *p == '#')) continue;
-            const char* q = p;
-            while (q < FEnd && IsBlank(*q)) ++q;
+            const char* q = SkipBlanks(p, FEnd);
             if (q < FEnd && *q == '+') {
-                ++q;
-                while (q < FEnd && IsBlank(*q)) ++q;
+                q = SkipBlanks(q + 1, FEnd);
                 if (q >= FEnd) ErrorAt(q, "expected a string after '+', found the end of the file");
                 if (*q != '\'' && *q != '#') ErrorAt(q, "expected a string after '+'");
                 p = q;
@@ -586,6 +749,9 @@ private:
     int FDepth = 0;
 
     std::string FBytes;
+    // only grows: its size is the most that a block of binary data can fill
+    std::unique_ptr<char[]> FBinary;
+    std::size_t FBinarySize = 0;
     WideString FWide;
 };
 

@@ -2,20 +2,47 @@
 // identifier is and which words are reserved. Internal to the platform library.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include <vcl/SysUtils.h>
 
 namespace vcl::formtext {
 
+// What each byte is to the lexer, as bits of one table entry, so that its loops cost a load and a
+// test per character instead of a chain of range compares. Not inline: each unit has its own copy,
+// reached directly rather than through the shared library's table of symbols.
+enum : std::uint8_t {
+    ccIdentStart = 1, // letters, '_' and every byte from 0x80 up
+    ccDigit = 2,
+    ccHexLetter = 4,
+    ccBlank = 8, // control characters and the space, except NUL (which no text form holds)
+};
+constexpr std::array<std::uint8_t, 256> CharClasses = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        std::uint8_t c = 0;
+        if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b >= 0x80) c |= ccIdentStart;
+        if (b >= '0' && b <= '9') c |= ccDigit;
+        if ((b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F')) c |= ccHexLetter;
+        if (b != 0 && b <= ' ') c |= ccBlank;
+        t[static_cast<std::size_t>(b)] = c;
+    }
+    return t;
+}();
+constexpr bool HasClass(char c, std::uint8_t classes) {
+    return (CharClasses[static_cast<unsigned char>(c)] & classes) != 0;
+}
+
 // Letters, digits and underscores; every byte from 0x80 up counts as a letter, so that identifiers in
 // UTF-8 (or in an 8-bit code page) pass unchanged.
-inline bool IsIdentStart(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b == '_' || b >= 0x80;
+constexpr bool IsIdentStart(char c) {
+    return HasClass(c, ccIdentStart);
 }
-inline bool IsIdentChar(char c) {
-    return IsIdentStart(c) || (c >= '0' && c <= '9');
+constexpr bool IsIdentChar(char c) {
+    return HasClass(c, ccIdentStart | ccDigit);
 }
 
 // What the reader takes as one identifier token: parts joined by single dots ("Font.Name",
