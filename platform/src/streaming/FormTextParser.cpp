@@ -250,9 +250,15 @@ private:
         return FToken == TToken::Symbol && IsKeyword(TokenText(), keyword);
     }
 
+    // Tokens on a line are mostly apart by one space; only a line end and the indentation behind it
+    // take the loop.
+    const char* SkipBlanksFrom(const char* p) const {
+        if (p < FEnd && IsBlank(*p) && ++p < FEnd && IsBlank(*p)) p = SkipBlanks(p + 1, FEnd);
+        return p;
+    }
+
     void NextToken() {
-        const char* p = FCur;
-        p = SkipBlanks(p, FEnd);
+        const char* p = SkipBlanksFrom(FCur);
         FTokStart = p;
         if (p >= FEnd) {
             FToken = TToken::Eof;
@@ -427,8 +433,13 @@ private:
     void ParseProperty() {
         const std::string_view name = ShortName("the property name");
         FWriter.WriteStr(name);
-        NextToken();
-        if (!IsChar('=')) Expected("'=' after property name '" + Shortened(name) + "'");
+        // the '=' is taken without making it a token
+        if (const char* p = SkipBlanksFrom(FCur); p < FEnd && *p == '=') {
+            FCur = p + 1;
+        } else {
+            NextToken();
+            Expected("'=' after property name '" + Shortened(name) + "'");
+        }
         NextToken();
         ParseValue(false, name);
     }
