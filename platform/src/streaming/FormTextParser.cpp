@@ -26,6 +26,7 @@ namespace {
 using formtext::HasClass;
 using formtext::IsIdentChar;
 using formtext::IsIdentStart;
+using formtext::IsKeyword;
 
 enum class TToken : Byte { Eof, Symbol, Integer, Float, String, Char };
 
@@ -160,15 +161,6 @@ const char* DecodeHexRun(const char* p, const char* stop, char*& out) {
     return p;
 }
 
-// A keyword of the format (lowercase letters) in any letter case, as SameText compares, without the
-// call: most tokens differ in length or in their first letter.
-bool IsKeyword(std::string_view s, std::string_view keyword) {
-    if (s.size() != keyword.size()) return false;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if ((s[i] | 0x20) != keyword[i]) return false;
-    return true;
-}
-
 class TFormTextParser {
 public:
     TFormTextParser(std::string_view text, const AnsiString& fileName, TValueWriter& writer)
@@ -208,10 +200,11 @@ private:
         return std::to_string(line);
     }
 
-    [[noreturn]] void ErrorAt(const char* at, const std::string& message) const {
+    // A view, so that a fault with a fixed message costs its caller no string of its own.
+    [[noreturn]] void ErrorAt(const char* at, std::string_view message) const {
         int line = 0, column = 0;
         LineColumn(at, line, column);
-        throw EParserError(message, FFileName, line, column);
+        throw EParserError(std::string(message), FFileName, line, column);
     }
 
     std::string Describe() const {
@@ -347,11 +340,14 @@ private:
                 FInt = negative ? static_cast<Int64>(0 - v) : static_cast<Int64>(v);
             }
         }
-        if (p < FEnd && (IsIdentChar(*p) || *p == '.' || *p == '$'))
-            ErrorAt(start, "invalid number '" +
-                               Shortened(std::string_view(start, static_cast<std::size_t>(p + 1 - start))) +
-                               "'");
+        if (p < FEnd && (IsIdentChar(*p) || *p == '.' || *p == '$')) InvalidNumber(start, p + 1);
         return p;
+    }
+
+    // Apart, so that the lexer's own code stays small.
+    [[noreturn]] [[gnu::noinline]] void InvalidNumber(const char* start, const char* end) const {
+        ErrorAt(start, "invalid number '" +
+                           Shortened(std::string_view(start, static_cast<std::size_t>(end - start))) + "'");
     }
 
     // ---- objects -----------------------------------------------------------------------------------

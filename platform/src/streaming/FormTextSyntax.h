@@ -73,15 +73,23 @@ inline bool IsIntegerLiteral(std::string_view s) {
     return true;
 }
 
+// A word of the format, given in lowercase letters, in any letter case (as SameText compares).
+constexpr bool IsKeyword(std::string_view s, std::string_view keyword) {
+    if (s.size() != keyword.size()) return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if ((s[i] | 0x20) != keyword[i]) return false;
+    return true;
+}
+
 // Words that open or close an object; a property of an object cannot carry one of these names.
-inline bool IsObjectKeyword(std::string_view s) {
+constexpr bool IsObjectKeyword(std::string_view s) {
     switch (s.size()) {
     case 3:
-        return SameText(s, "end");
+        return IsKeyword(s, "end");
     case 6:
-        return SameText(s, "object") || SameText(s, "inline");
+        return IsKeyword(s, "object") || IsKeyword(s, "inline");
     case 9:
-        return SameText(s, "inherited");
+        return IsKeyword(s, "inherited");
     default:
         return false;
     }
