@@ -155,6 +155,40 @@ TEST(FormTextValues, ObjectHeadsCarryFlagsPositionsAndNames) {
     for (const auto& c : cases) EXPECT_EQ(Hex(ObjectTextToBinary(c.Text)), Hex(c.Expected)) << c.Text;
 }
 
+// The reader takes long runs (the digits of binary data, names, blanks, quoted text) many bytes at a
+// time: every length, and a line break or any kind of character at every place, reads as it does in
+// a short run.
+TEST(FormTextValues, LongRunsReadAsShortOnes) {
+    for (std::size_t n = 0; n <= 70; ++n) {
+        std::string bytes, hex, broken;
+        for (std::size_t i = 0; i < n; ++i) bytes.push_back(static_cast<char>(i * 37 + 11));
+        hex = Hex(bytes);
+        std::erase(hex, ' ');
+        // lower case, and a line break with indentation after every seventh digit (also within a pair)
+        for (std::size_t i = 0; i < hex.size(); ++i) {
+            broken.push_back(static_cast<char>(hex[i] | 0x20));
+            if (i % 7 == 6) broken += "\r\n\t  ";
+        }
+        const std::string expected = Bytes("0A") + static_cast<char>(n) + std::string(3, '\0') + bytes;
+        EXPECT_EQ(Hex(ValueBytes("{" + hex + "}")), Hex(expected)) << hex;
+        EXPECT_EQ(Hex(ValueBytes("{\n  " + broken + "}")), Hex(expected)) << broken;
+    }
+    for (std::size_t n = 1; n <= 40; ++n) {
+        std::string name, blanks, quoted;
+        for (std::size_t i = 0; i < n; ++i) {
+            name.push_back("aZ_9\xE9x"[i % 6]);
+            blanks.push_back(" \t\r\n"[i % 4]);
+            quoted.push_back("ab #+"[i % 5]);
+        }
+        const std::string dotted = name + ".b" + name;
+        EXPECT_EQ(ValueBytes(name), Bytes("07") + static_cast<char>(n) + name);
+        EXPECT_EQ(ValueBytes(dotted), Bytes("07") + static_cast<char>(dotted.size()) + dotted);
+        EXPECT_EQ(ValueBytes(blanks + "5" + blanks), Bytes("02 05"));
+        EXPECT_EQ(ValueBytes("'" + quoted + "''" + quoted + "'"),
+                  Bytes("06") + static_cast<char>(2 * n + 1) + quoted + "'" + quoted);
+    }
+}
+
 // A form in the writer's own layout: converting it to binary and back gives it unchanged.
 const char* const CanonicalForm = R"(object Form1: TForm1
   Caption = 'It''s a form'#13#10'with two lines'
@@ -505,6 +539,36 @@ TEST(FormTextErrors, NameTheLineTheColumnAndWhatWasExpected) {
             EXPECT_EQ(e.FileName(), "Unit1.dfm");
             EXPECT_NE(e.Message().find("Unit1.dfm"), std::string::npos);
         }
+    }
+}
+
+TEST(FormTextErrors, FaultsInLongRunsAreFoundWhereTheyAre) {
+    const auto fault = [](const std::string& text) -> std::string {
+        try {
+            ObjectTextToBinary(text);
+        } catch (const EParserError& e) {
+            return std::to_string(e.Line()) + ":" + std::to_string(e.Column()) + " " + e.Reason();
+        }
+        return "no error";
+    };
+    const std::string digits = "0123456789ABCDEF0123456789abcdef0123456789ABCDEF";
+    const std::string head = "object A: TA\n  D = {";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        std::string bad = digits;
+        bad[i] = 'g';
+        EXPECT_EQ(fault(head + bad + "}\nend"),
+                  "2:" + std::to_string(8 + i) + " invalid character 'g' in binary data");
+        std::string odd = digits;
+        odd.erase(i, 1);
+        EXPECT_EQ(fault(head + odd + "}\nend"),
+                  "2:7 the binary data has an odd number of hexadecimal digits");
+        EXPECT_EQ(fault(head + digits.substr(0, i)), "2:7 the binary data is not closed with '}'");
+        EXPECT_EQ(fault("object A: TA\n" + std::string(i, ' ') + '\0' + "end"),
+                  "2:" + std::to_string(1 + i) + " unexpected character #0");
+        const std::string lineEnd = i % 2 == 0 ? "\n" : "\r"; // a quote on the next line is not the string's
+        EXPECT_EQ(fault("object A: TA" + lineEnd + "  S = '" + std::string(i, 'x') + lineEnd + "  T = 'y'" +
+                        lineEnd + "end"),
+                  "2:7 the string is not closed before the end of the line");
     }
 }
 
