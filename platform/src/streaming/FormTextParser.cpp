@@ -460,12 +460,13 @@ private:
             return;
         case TToken::Symbol: {
             const std::string_view ident = ShortName("the identifier");
-            if (!MayBeValueWord(ident) || (inList && IsKeyword(ident, "null"))) {
-                // vaNull would end the list; the element stays an identifier
+            // WriteIdent gives False, True, nil and Null values of their own, and only they need it; in a
+            // list Null stays an identifier, as vaNull would end the list
+            if (MayBeValueWord(ident) && !(inList && IsKeyword(ident, "null"))) {
+                FWriter.WriteIdent(ident);
+            } else {
                 FWriter.WriteValue(vaIdent);
                 FWriter.WriteStr(ident);
-            } else {
-                FWriter.WriteIdent(ident);
             }
             NextToken();
             return;
@@ -496,8 +497,7 @@ private:
         Expected("a value for property '" + Shortened(property) + "'");
     }
 
-    // False, True, nil and Null have values of their own (WriteIdent); the first letter rules out the
-    // rest, the most identifiers.
+    // Could be False, True, nil or Null: the length and the first letter rule out most identifiers.
     static bool MayBeValueWord(std::string_view ident) {
         if (ident.size() < 3 || ident.size() > 5) return false;
         const char c = static_cast<char>(ident.front() | 0x20);
