@@ -62,6 +62,20 @@ unsigned HexEntry(char c) {
     return HexDigits[static_cast<unsigned char>(c)];
 }
 
+// The runs that the lexer passes over: blanks, the characters of a name, the text of a quoted piece
+// (which ends at its quote, or at the end of the line before one).
+enum class TRun { Blanks, Name, Quoted };
+
+template <TRun run>
+bool InRun(char c) {
+    if constexpr (run == TRun::Blanks)
+        return IsBlank(c);
+    else if constexpr (run == TRun::Name)
+        return IsIdentChar(c);
+    else
+        return c != '\'' && c != '\n' && c != '\r';
+}
+
 // ---- sixteen bytes at a time ---------------------------------------------------------------------
 //
 // The loops over blanks, names, quoted text and the digits of binary data take sixteen bytes per step
@@ -87,20 +101,22 @@ __m128i LowerCase(__m128i v) { // of letters; other bytes change too, but not in
     return _mm_or_si128(v, Bytes(0x20));
 }
 
-unsigned NonBlankMask(const char* p) {
-    return ~Mask(InRange(Load16(p), 1, ' ')) & 0xFFFF;
-}
-unsigned NonIdentMask(const char* p) {
+// The bytes among sixteen that end the run.
+template <TRun run>
+unsigned RunStops(const char* p) {
     const __m128i v = Load16(p);
-    const __m128i ident =
-        _mm_or_si128(_mm_or_si128(InRange(v, '0', '9'), InRange(LowerCase(v), 'a', 'z')),
-                     _mm_or_si128(_mm_cmpeq_epi8(v, Bytes('_')), _mm_cmplt_epi8(v, _mm_setzero_si128())));
-    return ~Mask(ident) & 0xFFFF;
-}
-unsigned QuoteOrLineEndMask(const char* p) {
-    const __m128i v = Load16(p);
-    return Mask(_mm_or_si128(_mm_cmpeq_epi8(v, Bytes('\'')),
-                             _mm_or_si128(_mm_cmpeq_epi8(v, Bytes('\n')), _mm_cmpeq_epi8(v, Bytes('\r')))));
+    if constexpr (run == TRun::Blanks) {
+        return ~Mask(InRange(v, 1, ' ')) & 0xFFFF;
+    } else if constexpr (run == TRun::Name) {
+        const __m128i name =
+            _mm_or_si128(_mm_or_si128(InRange(v, '0', '9'), InRange(LowerCase(v), 'a', 'z')),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, Bytes('_')), _mm_cmplt_epi8(v, _mm_setzero_si128())));
+        return ~Mask(name) & 0xFFFF;
+    } else {
+        return Mask(
+            _mm_or_si128(_mm_cmpeq_epi8(v, Bytes('\'')),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, Bytes('\n')), _mm_cmpeq_epi8(v, Bytes('\r')))));
+    }
 }
 
 // Sixteen hexadecimal digits into their eight bytes; false, writing nothing, when one is no digit.
@@ -117,31 +133,14 @@ bool DecodeHex16(const char* p, char* out) {
 }
 #endif
 
-const char* SkipBlanks(const char* p, const char* end) {
+// Where the run from p on ends, at end at the latest.
+template <TRun run>
+const char* RunEnd(const char* p, const char* end) {
 #if defined(__SSE2__)
     for (; end - p >= 16; p += 16)
-        if (const unsigned m = NonBlankMask(p); m != 0) return p + std::countr_zero(m);
+        if (const unsigned m = RunStops<run>(p); m != 0) return p + std::countr_zero(m);
 #endif
-    while (p < end && IsBlank(*p)) ++p;
-    return p;
-}
-
-const char* SkipIdentChars(const char* p, const char* end) {
-#if defined(__SSE2__)
-    for (; end - p >= 16; p += 16)
-        if (const unsigned m = NonIdentMask(p); m != 0) return p + std::countr_zero(m);
-#endif
-    while (p < end && IsIdentChar(*p)) ++p;
-    return p;
-}
-
-// The quote that ends the quoted piece from p on, or where the line or the text ends before one.
-const char* FindQuoteOrLineEnd(const char* p, const char* end) {
-#if defined(__SSE2__)
-    for (; end - p >= 16; p += 16)
-        if (const unsigned m = QuoteOrLineEndMask(p); m != 0) return p + std::countr_zero(m);
-#endif
-    while (p < end && *p != '\'' && *p != '\n' && *p != '\r') ++p;
+    while (p < end && InRun<run>(*p)) ++p;
     return p;
 }
 
@@ -246,7 +245,7 @@ private:
     // Tokens on a line are mostly apart by one space; only a line end and the indentation behind it
     // take the loop.
     const char* SkipBlanksFrom(const char* p) const {
-        if (p < FEnd && IsBlank(*p) && ++p < FEnd && IsBlank(*p)) p = SkipBlanks(p + 1, FEnd);
+        if (p < FEnd && IsBlank(*p) && ++p < FEnd && IsBlank(*p)) p = RunEnd<TRun::Blanks>(p + 1, FEnd);
         return p;
     }
 
@@ -262,7 +261,7 @@ private:
         if (IsIdentStart(c)) {
             ++p;
             for (;;) {
-                p = SkipIdentChars(p, FEnd);
+                p = RunEnd<TRun::Name>(p, FEnd);
                 if (p + 1 < FEnd && *p == '.' && IsIdentStart(p[1])) {
                     p += 2;
                     continue;
@@ -623,13 +622,12 @@ private:
             if (p == stop) break;
             const unsigned high = HexEntry(*p);
             if (high == hxBlank) {
-                p = SkipBlanks(p + 1, stop);
+                p = RunEnd<TRun::Blanks>(p + 1, stop);
                 continue;
             }
             if (high == hxInvalid) InvalidBinary(p);
             // a digit whose partner comes after blanks, or not at all
-            const char* q = p + 1;
-            while (q < stop && HexEntry(*q) == hxBlank) ++q;
+            const char* q = RunEnd<TRun::Blanks>(p + 1, stop);
             if (q == stop) {
                 if (close == nullptr) break;
                 ErrorAt(opened, "the binary data has an odd number of hexadecimal digits");
@@ -675,7 +673,7 @@ private:
                 const char* opened = p;
                 ++p;
                 for (;;) {
-                    const char* q = FindQuoteOrLineEnd(p, FEnd);
+                    const char* q = RunEnd<TRun::Quoted>(p, FEnd);
                     if (q >= FEnd || *q != '\'')
                         ErrorAt(opened, "the string is not closed before the end of the line");
                     FBytes.append(p, static_cast<std::size_t>(q - p));
@@ -719,9 +717,9 @@ private:
                 }
             }
             if (p < FEnd && (*p == '\'' || *p == '#')) continue;
-            const char* q = SkipBlanks(p, FEnd);
+            const char* q = RunEnd<TRun::Blanks>(p, FEnd);
             if (q < FEnd && *q == '+') {
-                q = SkipBlanks(q + 1, FEnd);
+                q = RunEnd<TRun::Blanks>(q + 1, FEnd);
                 if (q >= FEnd) ErrorAt(q, "expected a string after '+', found the end of the file");
                 if (*q != '\'' && *q != '#') ErrorAt(q, "expected a string after '+'");
                 p = q;
