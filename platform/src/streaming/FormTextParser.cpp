@@ -44,8 +44,8 @@ constexpr bool IsBlank(char c) {
 }
 
 // Binary data is most of the text of forms with pictures: its digits are decoded in pairs through
-// this table, whose entries are the digit's value, or hxBlank, or hxInvalid (also for '}', which the
-// decoder never reaches: the block is cut at its first one before).
+// this table, whose entries are the digit's value, or hxBlank, or hxInvalid (also for the '}' that
+// ends the data).
 constexpr std::uint8_t hxBlank = 0x10;
 constexpr std::uint8_t hxInvalid = 0x20;
 constexpr std::array<std::uint8_t, 256> HexDigits = [] {
@@ -602,15 +602,12 @@ private:
         --FDepth;
     }
 
-    // The block is cut at its first '}' and decoded in pairs of digits straight into a buffer that holds
-    // the most bytes the text can give (half its characters), which stays for the next block. Without a
-    // '}', the rest of the text is decoded all the same: a fault in it comes first and is reported so.
+    // Decoded in pairs of digits straight into a buffer that holds the most bytes the rest of the text
+    // can give (half its characters): made at the first block, it serves every later one.
     void ParseBinary() {
         const char* opened = FTokStart;
         const char* p = FCur;
-        const auto* close = static_cast<const char*>(std::memchr(p, '}', static_cast<std::size_t>(FEnd - p)));
-        const char* stop = close != nullptr ? close : FEnd;
-        const auto most = static_cast<std::size_t>(stop - p) / 2;
+        const auto most = static_cast<std::size_t>(FEnd - p) / 2;
         if (FBinarySize < most) {
             FBinary = std::make_unique_for_overwrite<char[]>(most);
             FBinarySize = most;
@@ -618,28 +615,30 @@ private:
         char* const begin = FBinary.get();
         char* out = begin;
         for (;;) {
-            p = DecodeHexRun(p, stop, out);
-            if (p == stop) break;
+            p = DecodeHexRun(p, FEnd, out);
+            if (p == FEnd) Unclosed(opened);
             const unsigned high = HexEntry(*p);
             if (high == hxBlank) {
-                p = RunEnd<TRun::Blanks>(p + 1, stop);
+                p = RunEnd<TRun::Blanks>(p + 1, FEnd);
                 continue;
             }
+            if (*p == '}') break;
             if (high == hxInvalid) InvalidBinary(p);
             // a digit whose partner comes after blanks, or not at all
-            const char* q = RunEnd<TRun::Blanks>(p + 1, stop);
-            if (q == stop) {
-                if (close == nullptr) break;
-                ErrorAt(opened, "the binary data has an odd number of hexadecimal digits");
-            }
+            const char* q = RunEnd<TRun::Blanks>(p + 1, FEnd);
+            if (q == FEnd) Unclosed(opened);
+            if (*q == '}') ErrorAt(opened, "the binary data has an odd number of hexadecimal digits");
             const unsigned low = HexEntry(*q);
             if (low == hxInvalid) InvalidBinary(q);
             *out++ = static_cast<char>((high << 4) | low);
             p = q + 1;
         }
-        if (close == nullptr) ErrorAt(opened, "the binary data is not closed with '}'");
         FWriter.WriteBinary(std::string_view(begin, static_cast<std::size_t>(out - begin)));
-        FCur = close + 1;
+        FCur = p + 1;
+    }
+
+    [[noreturn]] void Unclosed(const char* opened) const {
+        ErrorAt(opened, "the binary data is not closed with '}'");
     }
 
     [[noreturn]] void InvalidBinary(const char* at) const {
