@@ -25,6 +25,15 @@ PTypeInfo TypeInfoImageIndex() {
     return info;
 }
 
+const TCustomImageList* ImageListOf(const TComponent* images) {
+    return ObjectAs<TCustomImageList>(images);
+}
+
+const TRasterImage* PictureAt(const TCustomImageList* list, Integer index) {
+    if (list == nullptr || index < 0 || index >= list->Count()) return nullptr;
+    return &list->GetImage(index);
+}
+
 // The widgetset's defaults: no peers (WidgetSet.h names these kinds without their peer types).
 std::unique_ptr<TPageControlPeer> TWidgetSet::CreatePageControlPeer(TPageControl&) {
     return nullptr;
@@ -152,7 +161,9 @@ void TTabSheet::SetTabVisible(bool value) {
 }
 
 void TTabSheet::SetImageIndex(Integer value) {
+    if (value == FImageIndex) return;
     FImageIndex = value;
+    if (FPageControl != nullptr) FPageControl->TabsChanged();
 }
 
 void TTabSheet::SetBorderWidth(Integer value) {
@@ -332,11 +343,20 @@ void TPageControl::SetImages(TComponent* value) {
     if (FImages != nullptr) FImages->RemoveFreeNotification(this);
     FImages = value;
     if (FImages != nullptr) FImages->FreeNotification(this);
+    TabsChanged();
+}
+
+void TPageControl::Loaded() {
+    TWinControl::Loaded();
+    TabsChanged();
 }
 
 void TPageControl::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+    if (Operation == opRemove && AComponent == FImages) {
+        FImages = nullptr;
+        if (!Is(csDestroying)) TabsChanged();
+    }
 }
 
 void TPageControl::SetMultiLine(bool value) {
@@ -411,8 +431,13 @@ void TPageControl::GetChildren(const std::function<void(TComponent*)>& proc, TCo
 void TPageControl::TabsChanged() {
     UpdatePeer<TPageControlPeer>([&](TPageControlPeer& p) {
         std::vector<AnsiString> captions;
-        for (TTabSheet* s : TabPages()) captions.push_back(s->GetCaption());
+        std::vector<Integer> imageIndexes;
+        for (TTabSheet* s : TabPages()) {
+            captions.push_back(s->GetCaption());
+            imageIndexes.push_back(s->GetImageIndex());
+        }
         p.SetTabs(captions);
+        p.SetTabImages(ImageListOf(FImages), imageIndexes);
         p.SetTabLook(FTabPosition, FStyle, FTabHeight);
     });
     UpdatePeerTabIndex();

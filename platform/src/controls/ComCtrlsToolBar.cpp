@@ -72,6 +72,17 @@ VCL_PUBLISHED(TToolBar,
 
 VCL_REGISTER_CLASSES(TToolBar, TToolButton)
 
+TShownImage ToolButtonImage(const TCustomImageList* images, const TCustomImageList* hot,
+                            const TCustomImageList* disabled, Integer index, bool enabled, bool underMouse) {
+    // Images decides whether there is a picture at all; the other two only stand in for it.
+    auto has = [index](const TCustomImageList* list) { return PictureAt(list, index) != nullptr; };
+    if (!has(images)) return {};
+    if (!enabled)
+        return has(disabled) ? TShownImage{disabled, index, false} : TShownImage{images, index, true};
+    if (underMouse && has(hot)) return {hot, index, false};
+    return {images, index, false};
+}
+
 namespace {
 // The arrow of a drop-down button, beside its face.
 constexpr Integer DropDownArrowWidth = 14;
@@ -180,6 +191,7 @@ void TToolButton::SetWrap(bool value) {
 
 void TToolButton::SetParent(TWinControl* AParent) {
     TGraphicControl::SetParent(AParent);
+    UpdatePeerImages();
     if (TToolBar* bar = GetToolBar()) bar->Realign();
 }
 
@@ -202,6 +214,17 @@ void TToolButton::UpdatePeerState() const {
     UpdatePeer<TToolButtonPeer>([&](TToolButtonPeer& p) { p.SetDown(FDown); });
 }
 
+void TToolButton::UpdatePeerImages() const {
+    const TToolBar* bar = GetToolBar();
+    UpdatePeer<TToolButtonPeer>([&](TToolButtonPeer& p) {
+        if (bar == nullptr)
+            p.SetImageLists(nullptr, nullptr, nullptr);
+        else
+            p.SetImageLists(ImageListOf(bar->FImages), ImageListOf(bar->FHotImages),
+                            ImageListOf(bar->FDisabledImages));
+    });
+}
+
 std::unique_ptr<TControlPeer> TToolButton::CreatePeer() {
     return WidgetSet().CreateToolButtonPeer(*this);
 }
@@ -214,6 +237,7 @@ void TToolButton::InitializePeer() {
         p.SetImageIndex(FImageIndex);
         if (TToolBar* bar = GetToolBar()) p.SetLook(bar->GetShowCaptions(), bar->GetList(), bar->GetFlat());
     });
+    UpdatePeerImages();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -300,6 +324,16 @@ void TToolBar::SetImageRef(TComponent*& field, TComponent* value) {
     if (field != nullptr) field->RemoveFreeNotification(this);
     field = value;
     if (field != nullptr) field->FreeNotification(this);
+    ImagesChanged();
+}
+
+void TToolBar::ImagesChanged() const {
+    for (TToolButton* b : Buttons()) b->UpdatePeerImages();
+}
+
+void TToolBar::Loaded() {
+    TWinControl::Loaded();
+    ImagesChanged();
 }
 
 void TToolBar::SetDisabledImages(TComponent* value) {
@@ -317,8 +351,13 @@ void TToolBar::SetImages(TComponent* value) {
 void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
+    bool changed = false;
     for (TComponent** field : {&FDisabledImages, &FHotImages, &FImages})
-        if (*field == AComponent) *field = nullptr;
+        if (*field == AComponent) {
+            *field = nullptr;
+            changed = true;
+        }
+    if (changed && !Is(csDestroying)) ImagesChanged();
 }
 
 void TToolBar::SetEdgeBorders(TEdgeBorders value) {
