@@ -266,6 +266,8 @@ public:
 
     // Only separators and dividers store their width; a button's comes from the tool bar.
     bool IsWidthStored() const { return FStyle == tbsSeparator || FStyle == tbsDivider; }
+    // Not when it is the action's.
+    bool IsImageIndexStored() const;
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // A tool bar places a button that joins it.
@@ -274,6 +276,8 @@ public:
 protected:
     // A tbsCheck button toggles Down (a grouped one stays down unless AllowAllUp), then Click().
     void UserClick() override;
+    // Takes the action's ImageIndex too.
+    void ActionChange(TCustomAction& action, bool checkDefaults) override;
     void BoundsChanged() override;
     std::unique_ptr<TControlPeer> CreatePeer() override;
     void InitializePeer() override;

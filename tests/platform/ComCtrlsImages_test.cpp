@@ -2,6 +2,7 @@
 #include "ControlsTestSupport.h"
 
 #include <headless/HeadlessComCtrls.h>
+#include <vcl/ActnList.h>
 #include <vcl/ComCtrls.h>
 #include <vcl/Filer.h>
 #include <vcl/Forms.h>
@@ -80,7 +81,8 @@ protected:
     }
     static TShownImage Shown(const TToolButton& b, bool underMouse = false) {
         auto* peer = PeerAs<headless::THeadlessToolButtonPeer>(b);
-        return peer != nullptr ? peer->Shown(underMouse) : TShownImage{nullptr, -99, true};
+        if (peer == nullptr) ADD_FAILURE() << "the button has no peer";
+        return peer != nullptr ? peer->Shown(underMouse) : TShownImage{};
     }
     TToolBar* Bar = Make<TToolBar>();
 };
@@ -100,8 +102,12 @@ TEST_F(ToolBarImages, ButtonsShowTheirPictureAndNoneOutsideTheList) {
         EXPECT_EQ(Shown(*buttons[i]), cases[i].Expected);
     }
     EXPECT_EQ(Shown(*separator), TShownImage{});
-    // A button that joins the bar later takes its pictures too.
+    // A button that joins the bar later takes its pictures, one that moves to another bar that bar's.
     EXPECT_EQ(Shown(*Add(1)), (TShownImage{Icons, 1}));
+    auto* other = Make<TToolBar>();
+    other->SetImages(Greys);
+    buttons[0]->SetParent(other);
+    EXPECT_EQ(Shown(*buttons[0]), (TShownImage{Greys, 0}));
 }
 
 TEST_F(ToolBarImages, ChangesOfTheListsAndIndexesAreShown) {
@@ -148,6 +154,22 @@ TEST_F(ToolBarImages, HotAndDisabledPicturesStandInForTheNormalOne) {
     Bar->SetImages(nullptr);
     first->SetEnabled(true);
     EXPECT_EQ(Shown(*first, true), TShownImage{});
+}
+
+TEST_F(ToolBarImages, AButtonTakesItsActionsPicture) {
+    Bar->SetImages(Icons);
+    auto* action = new TAction(Form.get());
+    action->SetImageIndex(1);
+    TToolButton* b = Add(-1);
+    b->SetAction(action);
+    Form->Show();
+    EXPECT_EQ(Shown(*b), (TShownImage{Icons, 1}));
+    action->SetImageIndex(0);
+    EXPECT_EQ(Shown(*b), (TShownImage{Icons, 0}));
+    // The action's index is not the button's to store; an index of its own is.
+    EXPECT_FALSE(b->IsImageIndexStored());
+    b->SetImageIndex(1);
+    EXPECT_TRUE(b->IsImageIndexStored());
 }
 
 // A form that names image lists of a class the program lacks reads them as stand-ins, which hold no

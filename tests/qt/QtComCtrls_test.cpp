@@ -9,6 +9,7 @@
 
 #include <vcl/ComCtrls.h>
 #include <vcl/Grids.h>
+#include <vcl/ImgList.h>
 
 #include <qt/QtComCtrlsPeers.h>
 #include <qt/QtGridsPeers.h>
@@ -173,6 +174,65 @@ TEST_F(QtCommonForm, ToolButtonsShowCaptionsAndTheirDownState) {
     auto* gap = WidgetOf<qtws::TQtToolButtonWidget>(Get<TToolButton>("Gap"));
     const QImage image = gap->grab().toImage();
     EXPECT_NE(image.pixel(gap->width() / 2 - 1, 10), image.pixel(0, 10));
+}
+
+namespace {
+// How many pixels of the image have the colour.
+int CountOf(const QImage& image, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour ? 1 : 0;
+    return n;
+}
+} // namespace
+
+TEST_F(QtCommonForm, ToolButtonsDrawTheirPicturesFromTheBarsImageList) {
+    auto* images = new TImageList(Form.get());
+    for (std::uint32_t colour : {0xFFFF0000u, 0xFF00C000u}) {
+        TRasterImage picture;
+        picture.Width = picture.Height = 16;
+        picture.Pixels.assign(256, colour);
+        images->Add(picture);
+    }
+    auto& bar = Get<TToolBar>("Bar");
+    auto& plain = Get<TToolButton>("Plain");
+    auto* w = WidgetOf<qtws::TQtToolButtonWidget>(plain);
+    ASSERT_NE(w, nullptr);
+    const QColor red(255, 0, 0), green(0, 192, 0);
+    auto grab = [&] {
+        Pump();
+        return w->grab().toImage();
+    };
+    // No picture yet: the caption alone.
+    EXPECT_EQ(CountOf(grab(), red), 0);
+    bar.SetImages(images);
+    plain.SetImageIndex(1);
+    QImage image = grab();
+    EXPECT_EQ(CountOf(image, green), 256);
+    EXPECT_EQ(CountOf(image, red), 0);
+    // Centred, without the caption (the bar shows none).
+    EXPECT_EQ(image.pixelColor(w->width() / 2, w->height() / 2), green);
+    EXPECT_EQ(w->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    plain.SetImageIndex(0);
+    EXPECT_EQ(CountOf(grab(), red), 256);
+    // Outside the list: nothing, and the caption is back.
+    plain.SetImageIndex(7);
+    image = grab();
+    EXPECT_EQ(CountOf(image, red) + CountOf(image, green), 0);
+    EXPECT_EQ(w->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    // Disabled without DisabledImages: the picture greyed, no longer red.
+    plain.SetImageIndex(0);
+    plain.SetEnabled(false);
+    image = grab();
+    EXPECT_EQ(CountOf(image, red), 0);
+    EXPECT_FALSE(w->icon().isNull());
+    plain.SetEnabled(true);
+    // With captions shown, the picture and the caption beside it both fit the button.
+    bar.SetShowCaptions(true);
+    bar.SetList(true);
+    image = grab();
+    EXPECT_EQ(CountOf(image, red), 256);
+    EXPECT_EQ(w->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
 }
 
 TEST_F(QtCommonForm, TrackAndProgressBarsFollowTheModelAndAPersonsKeys) {

@@ -1,4 +1,5 @@
 // The tool bar and its buttons.
+#include <vcl/ActnList.h>
 #include <vcl/ComCtrls.h>
 #include <vcl/ComCtrlsPeers.h>
 #include <vcl/ExtCtrls.h>
@@ -16,6 +17,7 @@ PTypeInfo TypeInfoEdgeBorders() {
 // A button's height is the tool bar's, its width too unless it is a separator.
 VCL_PUBLISHED(TToolButton,
     Publish("Height").Stored(false), Publish("Width").Stored(&TToolButton::IsWidthStored),
+    Publish("Action"),
     Property("AllowAllUp",    &TToolButton::GetAllowAllUp,    &TToolButton::SetAllowAllUp).Default(false),
     Property("AutoSize",      &TToolButton::GetAutoSize,      &TToolButton::SetAutoSize).Default(false),
     Publish("Caption"),
@@ -25,7 +27,8 @@ VCL_PUBLISHED(TToolButton,
     Publish("Enabled"),
     Property("Grouped",       &TToolButton::GetGrouped,       &TToolButton::SetGrouped).Default(false),
     Property("ImageIndex",    &TToolButton::GetImageIndex,    &TToolButton::SetImageIndex)
-                                                              .Type(TypeInfoImageIndex()).Default(-1),
+                                                              .Type(TypeInfoImageIndex()).Default(-1)
+                                                              .Stored(&TToolButton::IsImageIndexStored),
     Property("Indeterminate", &TToolButton::GetIndeterminate, &TToolButton::SetIndeterminate).Default(false),
     Property("Marked",        &TToolButton::GetMarked,        &TToolButton::SetMarked).Default(false),
     Property("MenuItem",      &TToolButton::GetMenuItem,      &TToolButton::SetMenuItem),
@@ -162,6 +165,16 @@ void TToolButton::SetImageIndex(Integer value) {
     UpdatePeer<TToolButtonPeer>([&](TToolButtonPeer& p) { p.SetImageIndex(FImageIndex); });
 }
 
+void TToolButton::ActionChange(TCustomAction& action, bool checkDefaults) {
+    TGraphicControl::ActionChange(action, checkDefaults);
+    if (!checkDefaults || FImageIndex == -1) SetImageIndex(action.GetImageIndex());
+}
+
+bool TToolButton::IsImageIndexStored() const {
+    const auto* action = ObjectAs<TCustomAction>(GetAction());
+    return action == nullptr || action->GetImageIndex() != FImageIndex;
+}
+
 void TToolButton::SetIndeterminate(bool value) {
     if (value == FIndeterminate) return;
     FIndeterminate = value;
@@ -191,7 +204,6 @@ void TToolButton::SetWrap(bool value) {
 
 void TToolButton::SetParent(TWinControl* AParent) {
     TGraphicControl::SetParent(AParent);
-    UpdatePeerImages();
     if (TToolBar* bar = GetToolBar()) bar->Realign();
 }
 
