@@ -227,6 +227,20 @@ TEST_F(QtCommonForm, ToolButtonsDrawTheirPicturesFromTheBarsImageList) {
     EXPECT_EQ(CountOf(image, red), 0);
     EXPECT_FALSE(w->icon().isNull());
     plain.SetEnabled(true);
+    // Under the mouse of a flat bar: the hot picture.
+    auto* hot = new TImageList(Form.get());
+    TRasterImage white;
+    white.Width = white.Height = 16;
+    white.Pixels.assign(256, 0xFFFFFFFFu);
+    hot->Add(white);
+    bar.SetHotImages(hot);
+    QTest::mouseMove(w, QPoint(w->width() / 2, w->height() / 2));
+    image = grab();
+    EXPECT_TRUE(w->underMouse());
+    EXPECT_EQ(CountOf(image, red), 0);
+    EXPECT_EQ(image.pixelColor(w->width() / 2, w->height() / 2), QColor(Qt::white));
+    QTest::mouseMove(w->parentWidget(), QPoint(w->parentWidget()->width() - 2, 2));
+    EXPECT_EQ(CountOf(grab(), red), 256);
     // With captions shown, the picture and the caption beside it both fit the button.
     bar.SetShowCaptions(true);
     bar.SetList(true);
@@ -348,6 +362,54 @@ TEST_F(QtFixture, ListAndTreeViewsShowTheirItemsAndAClickSelects) {
     EXPECT_EQ(nodes->topLevelItem(0)->child(0)->text(0), QStringLiteral("child"));
     EXPECT_TRUE(nodes->topLevelItem(0)->isExpanded());
     EXPECT_EQ(nodes->indentation(), 19);
+}
+
+TEST_F(QtFixture, ListAndTreeViewItemsShowTheirPictures) {
+    TOwned<TForm> form(new TForm(nullptr));
+    auto* images = new TImageList(form.get());
+    for (std::uint32_t colour : {0xFFFF0000u, 0xFF0000FFu}) {
+        TRasterImage picture;
+        picture.Width = picture.Height = 16;
+        picture.Pixels.assign(256, colour);
+        images->Add(picture);
+    }
+    auto* view = new TListView(form.get());
+    view->SetParent(form.get());
+    view->SetBounds(0, 0, 200, 120);
+    view->SetViewStyle(vsReport);
+    view->GetItems()->Add({"both", {}, 0, 1});
+    view->GetItems()->Add({"none", {}, 5, -1});
+    auto* tree = new TTreeView(form.get());
+    tree->SetParent(form.get());
+    tree->SetBounds(210, 0, 150, 120);
+    tree->GetItems()->SetRoots({{"root", 1, 1, -1, -1, {}}});
+    form->Show();
+    view->SetSmallImages(images);
+    view->SetStateImages(images);
+    tree->SetImages(images);
+    Pump();
+
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    auto* list = WidgetOf<QTreeWidget>(*view);
+    ASSERT_NE(list, nullptr);
+    // The state picture (blue) before the picture (red), in one icon.
+    EXPECT_EQ(list->iconSize(), QSize(32, 16));
+    const QImage both = list->topLevelItem(0)->icon(0).pixmap(list->iconSize()).toImage();
+    EXPECT_EQ(both.pixelColor(8, 8), blue);
+    EXPECT_EQ(both.pixelColor(24, 8), red);
+    EXPECT_TRUE(list->topLevelItem(1)->icon(0).isNull());
+    // The list drawn: its pictures are in the view's pixels.
+    const QImage drawn = list->grab().toImage();
+    int reds = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) reds += drawn.pixelColor(x, y) == red ? 1 : 0;
+    EXPECT_EQ(reds, 256);
+
+    auto* nodes = WidgetOf<QTreeWidget>(*tree);
+    ASSERT_NE(nodes, nullptr);
+    EXPECT_EQ(nodes->topLevelItem(0)->icon(0).pixmap(16, 16).toImage().pixelColor(8, 8), blue);
+    tree->SetImages(nullptr);
+    EXPECT_TRUE(nodes->topLevelItem(0)->icon(0).isNull());
 }
 
 } // namespace qttest
