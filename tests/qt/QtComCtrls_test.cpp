@@ -177,6 +177,18 @@ TEST_F(QtCommonForm, ToolButtonsShowCaptionsAndTheirDownState) {
 }
 
 namespace {
+// An image list of 16 x 16 pictures, each of one colour.
+TImageList* ColourList(TComponent* owner, std::initializer_list<std::uint32_t> colours) {
+    auto* images = new TImageList(owner);
+    for (std::uint32_t colour : colours) {
+        TRasterImage picture;
+        picture.Width = picture.Height = 16;
+        picture.Pixels.assign(256, colour);
+        images->Add(picture);
+    }
+    return images;
+}
+
 // How many pixels of the image have the colour.
 int CountOf(const QImage& image, QColor colour) {
     int n = 0;
@@ -187,13 +199,7 @@ int CountOf(const QImage& image, QColor colour) {
 } // namespace
 
 TEST_F(QtCommonForm, ToolButtonsDrawTheirPicturesFromTheBarsImageList) {
-    auto* images = new TImageList(Form.get());
-    for (std::uint32_t colour : {0xFFFF0000u, 0xFF00C000u}) {
-        TRasterImage picture;
-        picture.Width = picture.Height = 16;
-        picture.Pixels.assign(256, colour);
-        images->Add(picture);
-    }
+    auto* images = ColourList(Form.get(), {0xFFFF0000u, 0xFF00C000u});
     auto& bar = Get<TToolBar>("Bar");
     auto& plain = Get<TToolButton>("Plain");
     auto* w = WidgetOf<qtws::TQtToolButtonWidget>(plain);
@@ -228,12 +234,7 @@ TEST_F(QtCommonForm, ToolButtonsDrawTheirPicturesFromTheBarsImageList) {
     EXPECT_FALSE(w->icon().isNull());
     plain.SetEnabled(true);
     // Under the mouse of a flat bar: the hot picture.
-    auto* hot = new TImageList(Form.get());
-    TRasterImage white;
-    white.Width = white.Height = 16;
-    white.Pixels.assign(256, 0xFFFFFFFFu);
-    hot->Add(white);
-    bar.SetHotImages(hot);
+    bar.SetHotImages(ColourList(Form.get(), {0xFFFFFFFFu}));
     QTest::mouseMove(w, QPoint(w->width() / 2, w->height() / 2));
     image = grab();
     EXPECT_TRUE(w->underMouse());
@@ -366,13 +367,7 @@ TEST_F(QtFixture, ListAndTreeViewsShowTheirItemsAndAClickSelects) {
 
 TEST_F(QtFixture, ListAndTreeViewItemsShowTheirPictures) {
     TOwned<TForm> form(new TForm(nullptr));
-    auto* images = new TImageList(form.get());
-    for (std::uint32_t colour : {0xFFFF0000u, 0xFF0000FFu}) {
-        TRasterImage picture;
-        picture.Width = picture.Height = 16;
-        picture.Pixels.assign(256, colour);
-        images->Add(picture);
-    }
+    auto* images = ColourList(form.get(), {0xFFFF0000u, 0xFF0000FFu});
     auto* view = new TListView(form.get());
     view->SetParent(form.get());
     view->SetBounds(0, 0, 200, 120);
@@ -399,11 +394,7 @@ TEST_F(QtFixture, ListAndTreeViewItemsShowTheirPictures) {
     EXPECT_EQ(both.pixelColor(24, 8), red);
     EXPECT_TRUE(list->topLevelItem(1)->icon(0).isNull());
     // The list drawn: its pictures are in the view's pixels.
-    const QImage drawn = list->grab().toImage();
-    int reds = 0;
-    for (int y = 0; y < drawn.height(); ++y)
-        for (int x = 0; x < drawn.width(); ++x) reds += drawn.pixelColor(x, y) == red ? 1 : 0;
-    EXPECT_EQ(reds, 256);
+    EXPECT_EQ(CountOf(list->grab().toImage(), red), 256);
 
     auto* nodes = WidgetOf<QTreeWidget>(*tree);
     ASSERT_NE(nodes, nullptr);

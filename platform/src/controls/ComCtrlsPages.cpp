@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "ComCtrlsImageRefs.h"
+
 namespace vcl {
 
 PTypeInfo TypeInfoCustomImageList() {
@@ -339,11 +341,7 @@ void TPageControl::KeyAction(Word key, TShiftState shift) {
 }
 
 void TPageControl::SetImages(TComponent* value) {
-    if (value == FImages) return;
-    if (FImages != nullptr) FImages->RemoveFreeNotification(this);
-    FImages = value;
-    if (FImages != nullptr) FImages->FreeNotification(this);
-    TabsChanged();
+    if (detail::SetImageReference(*this, FImages, value)) TabsChanged();
 }
 
 void TPageControl::Loaded() {
@@ -353,10 +351,8 @@ void TPageControl::Loaded() {
 
 void TPageControl::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImages) {
-        FImages = nullptr;
-        if (!Is(csDestroying)) TabsChanged();
-    }
+    if (Operation == opRemove && detail::ForgetImageReference(AComponent, {&FImages}) && !Is(csDestroying))
+        TabsChanged();
 }
 
 void TPageControl::SetMultiLine(bool value) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "ComCtrlsImageRefs.h"
+
 namespace vcl {
 
 PTypeInfo TypeInfoEdgeBorders() {
@@ -332,11 +334,7 @@ void TToolBar::SetButtonWidth(Integer value) {
 }
 
 void TToolBar::SetImageRef(TComponent*& field, TComponent* value) {
-    if (value == field) return;
-    if (field != nullptr) field->RemoveFreeNotification(this);
-    field = value;
-    if (field != nullptr) field->FreeNotification(this);
-    ImagesChanged();
+    if (detail::SetImageReference(*this, field, value)) ImagesChanged();
 }
 
 void TToolBar::ImagesChanged() const {
@@ -363,13 +361,9 @@ void TToolBar::SetImages(TComponent* value) {
 void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    bool changed = false;
-    for (TComponent** field : {&FDisabledImages, &FHotImages, &FImages})
-        if (*field == AComponent) {
-            *field = nullptr;
-            changed = true;
-        }
-    if (changed && !Is(csDestroying)) ImagesChanged();
+    if (detail::ForgetImageReference(AComponent, {&FDisabledImages, &FHotImages, &FImages}) &&
+        !Is(csDestroying))
+        ImagesChanged();
 }
 
 void TToolBar::SetEdgeBorders(TEdgeBorders value) {

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "ComCtrlsImageRefs.h"
+
 namespace vcl {
 
 std::unique_ptr<TListViewPeer> TWidgetSet::CreateListViewPeer(TListView&) {
@@ -405,11 +407,7 @@ void TListView::SetViewStyle(TViewStyle value) {
 }
 
 void TListView::SetImageRef(TComponent*& field, TComponent* value) {
-    if (value == field) return;
-    if (field != nullptr) field->RemoveFreeNotification(this);
-    field = value;
-    if (field != nullptr) field->FreeNotification(this);
-    ImagesChanged();
+    if (detail::SetImageReference(*this, field, value)) ImagesChanged();
 }
 
 void TListView::SetLargeImages(TComponent* value) {
@@ -427,13 +425,9 @@ void TListView::SetStateImages(TComponent* value) {
 void TListView::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    bool changed = false;
-    for (TComponent** field : {&FLargeImages, &FSmallImages, &FStateImages})
-        if (*field == AComponent) {
-            *field = nullptr;
-            changed = true;
-        }
-    if (changed && !Is(csDestroying)) ImagesChanged();
+    if (detail::ForgetImageReference(AComponent, {&FLargeImages, &FSmallImages, &FStateImages}) &&
+        !Is(csDestroying))
+        ImagesChanged();
 }
 
 void TListView::Loaded() {
@@ -599,11 +593,7 @@ void TTreeView::SetItems(TTreeNodes* value) {
 }
 
 void TTreeView::SetImageRef(TComponent*& field, TComponent* value) {
-    if (value == field) return;
-    if (field != nullptr) field->RemoveFreeNotification(this);
-    field = value;
-    if (field != nullptr) field->FreeNotification(this);
-    ImagesChanged();
+    if (detail::SetImageReference(*this, field, value)) ImagesChanged();
 }
 
 void TTreeView::SetImages(TComponent* value) {
@@ -617,13 +607,8 @@ void TTreeView::SetStateImages(TComponent* value) {
 void TTreeView::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    bool changed = false;
-    for (TComponent** field : {&FImages, &FStateImages})
-        if (*field == AComponent) {
-            *field = nullptr;
-            changed = true;
-        }
-    if (changed && !Is(csDestroying)) ImagesChanged();
+    if (detail::ForgetImageReference(AComponent, {&FImages, &FStateImages}) && !Is(csDestroying))
+        ImagesChanged();
 }
 
 void TTreeView::Loaded() {
