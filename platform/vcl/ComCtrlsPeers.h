@@ -17,7 +17,7 @@ namespace vcl {
 // reads as a stand-in.
 const TCustomImageList* ImageListOf(const TComponent* images);
 // The picture at index in the list; nil when there is none to draw (no list, an empty one, an index
-// outside 0..Count-1).
+// outside 0..Count-1, a picture without pixels).
 const TRasterImage* PictureAt(const TCustomImageList* list, Integer index);
 
 // The list and index of a picture that a peer draws; List nil for none.

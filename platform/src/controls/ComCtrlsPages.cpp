@@ -33,7 +33,8 @@ const TCustomImageList* ImageListOf(const TComponent* images) {
 
 const TRasterImage* PictureAt(const TCustomImageList* list, Integer index) {
     if (list == nullptr || index < 0 || index >= list->Count()) return nullptr;
-    return &list->GetImage(index);
+    const TRasterImage& image = list->GetImage(index);
+    return image.Empty() ? nullptr : &image;
 }
 
 // The widgetset's defaults: no peers (WidgetSet.h names these kinds without their peer types).
