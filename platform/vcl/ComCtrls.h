@@ -30,8 +30,8 @@ class TToolBar;
 class TStatusBar;
 
 // The class type "TCustomImageList" that image references (Images, HotImages...) are published with.
-// The platform's image list is not part of this unit; until it is, the reference takes any component
-// and the controls draw captions where a picture would go.
+// The reference takes any component, since a form may name a list of a class the program lacks; the
+// controls draw from it only when it is an image list (ImageListOf in ComCtrlsPeers.h).
 PTypeInfo TypeInfoCustomImageList();
 // The integer type "TImageIndex" (a position in an image list, -1 for none).
 PTypeInfo TypeInfoImageIndex();
@@ -167,6 +167,8 @@ public:
 
     // The pages first, in page order, then the other children.
     void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;
+    // Shows the tabs' pictures, read by now.
+    void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     bool WantsKey(Word key, TShiftState shift) const override;
 
@@ -195,7 +197,7 @@ private:
     void RemovePage(TTabSheet* page);
     void MovePage(TTabSheet* page, int index);
     void ShowPage(TTabSheet* page); // stores, shows and hides, tells the peer; reports nothing
-    void TabsChanged();             // the tabs' captions or visibility changed
+    void TabsChanged();             // the tabs' captions, pictures or visibility changed
     void UpdatePeerTabIndex() const;
 
     std::vector<TTabSheet*> FPages;
@@ -264,6 +266,8 @@ public:
 
     // Only separators and dividers store their width; a button's comes from the tool bar.
     bool IsWidthStored() const { return FStyle == tbsSeparator || FStyle == tbsDivider; }
+    // Not when it is the action's.
+    bool IsImageIndexStored() const;
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // A tool bar places a button that joins it.
@@ -272,6 +276,8 @@ public:
 protected:
     // A tbsCheck button toggles Down (a grouped one stays down unless AllowAllUp), then Click().
     void UserClick() override;
+    // Takes the action's ImageIndex too.
+    void ActionChange(TCustomAction& action, bool checkDefaults) override;
     void BoundsChanged() override;
     std::unique_ptr<TControlPeer> CreatePeer() override;
     void InitializePeer() override;
@@ -280,6 +286,7 @@ private:
     friend class TToolBar;
     void ReleaseGroup(); // the other buttons of this one's group go up
     void UpdatePeerState() const;
+    void UpdatePeerImages() const; // the tool bar's image lists
 
     bool FAllowAllUp = false;
     bool FAutoSize = false;
@@ -342,6 +349,8 @@ public:
     bool GetWrapable() const { return FWrapable; }
     void SetWrapable(bool value);
 
+    // Shows the buttons' pictures, read by now.
+    void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 protected:
@@ -353,6 +362,7 @@ protected:
 private:
     void LookChanged(); // tells the peer and the buttons' peers, rearranges
     void SetImageRef(TComponent*& field, TComponent* value);
+    void ImagesChanged() const; // tells the buttons' peers
 
     bool FAutoSize = false;
     Integer FBorderWidth = 0;
@@ -731,6 +741,8 @@ public:
     TViewStyle GetViewStyle() const { return FViewStyle; }
     void SetViewStyle(TViewStyle value);
 
+    // Shows the items' pictures, read by now.
+    void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 protected:
@@ -747,6 +759,7 @@ protected:
 private:
     void SetImageRef(TComponent*& field, TComponent* value);
     void LookChanged() const;
+    void ImagesChanged() const;
 
     std::unique_ptr<TListColumns> FColumns;
     std::unique_ptr<TListItems> FItems;
@@ -851,6 +864,8 @@ public:
     bool GetToolTips() const { return FToolTips; }
     void SetToolTips(bool value) { FToolTips = value; }
 
+    // Shows the nodes' pictures, read by now.
+    void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 protected:
@@ -862,6 +877,8 @@ protected:
 
 private:
     void LookChanged() const;
+    void ImagesChanged() const;
+    void SetImageRef(TComponent*& field, TComponent* value);
 
     std::unique_ptr<TTreeNodes> FItems;
     bool FAutoExpand = false;

@@ -7,9 +7,32 @@
 
 #include <vcl/ComCtrls.h>
 #include <vcl/Grids.h>
+#include <vcl/ImgList.h>
 #include <vcl/WidgetSet.h>
 
 namespace vcl {
+
+// The image list that a control's image property (Images, SmallImages...) names. Nil for none, and for
+// a component that is not an image list: a form may name a list of a class the program lacks, which it
+// reads as a stand-in.
+const TCustomImageList* ImageListOf(const TComponent* images);
+// The picture at index in the list; nil when there is none to draw (no list, an empty one, an index
+// outside 0..Count-1, a picture without pixels).
+const TRasterImage* PictureAt(const TCustomImageList* list, Integer index);
+
+// The list and index of a picture that a peer draws; List nil for none.
+struct TShownImage {
+    const TCustomImageList* List = nullptr;
+    Integer Index = -1;
+    // Drawn greyed: a disabled button without a picture of its own in DisabledImages.
+    bool Greyed = false;
+    friend bool operator==(const TShownImage&, const TShownImage&) = default;
+};
+// What a tool button at index shows from its tool bar's lists: nothing unless Images has the picture;
+// then DisabledImages' when disabled (Images' greyed where that has none), HotImages' under the mouse
+// where that has one, else Images'.
+TShownImage ToolButtonImage(const TCustomImageList* images, const TCustomImageList* hot,
+                            const TCustomImageList* disabled, Integer index, bool enabled, bool underMouse);
 
 class TPageControlPeer : public TWinControlPeer {
 public:
@@ -19,6 +42,9 @@ public:
     virtual void SetTabIndex(Integer /*index*/) {}
     // The ordinal of TTabPosition, the ordinal of TTabStyle, and the tab height (0: the font's).
     virtual void SetTabLook(Integer /*position*/, Integer /*style*/, Integer /*tabHeight*/) {}
+    // The page control's Images and the visible tabs' ImageIndex, in the order of SetTabs, after every
+    // change of either.
+    virtual void SetTabImages(const TCustomImageList* /*images*/, const std::vector<Integer>& /*indexes*/) {}
 };
 
 class TToolBarPeer : public TWinControlPeer {
@@ -34,6 +60,9 @@ public:
     virtual void SetStyle(Integer /*style*/) {}
     virtual void SetDown(bool /*down*/) {}
     virtual void SetImageIndex(Integer /*index*/) {}
+    // The tool bar's Images, HotImages and DisabledImages (see ImageListOf), after every change of them.
+    virtual void SetImageLists(const TCustomImageList* /*images*/, const TCustomImageList* /*hot*/,
+                               const TCustomImageList* /*disabled*/) {}
     // How the tool bar shows captions: ShowCaptions, List, Flat.
     virtual void SetLook(bool /*showCaption*/, bool /*list*/, bool /*flat*/) {}
 };
@@ -86,6 +115,10 @@ public:
     // The ordinal of TViewStyle; grid lines, row selection, column headers, check boxes.
     virtual void SetLook(Integer /*viewStyle*/, bool /*gridLines*/, bool /*rowSelect*/,
                          bool /*showColumnHeaders*/, bool /*checkboxes*/) {}
+    // The lists that the items' ImageIndex and StateIndex name (see ImageListOf): SmallImages for the
+    // report, list and small icon styles, LargeImages for icons.
+    virtual void SetImageLists(const TCustomImageList* /*small*/, const TCustomImageList* /*large*/,
+                               const TCustomImageList* /*state*/) {}
 };
 
 class TTreeViewPeer : public TWinControlPeer {
@@ -93,6 +126,8 @@ public:
     // The whole tree, after every change of the nodes.
     virtual void SetNodes(const std::vector<TTreeNode>& /*roots*/) {}
     virtual void SetLook(bool /*showLines*/, bool /*showRoot*/, bool /*showButtons*/, Integer /*indent*/) {}
+    // The lists that the nodes' ImageIndex / SelectedIndex and StateIndex name (see ImageListOf).
+    virtual void SetImageLists(const TCustomImageList* /*images*/, const TCustomImageList* /*state*/) {}
 };
 
 class TStringGridPeer : public TWinControlPeer {

@@ -105,14 +105,15 @@ TEST(ComCtrlsPublished, ToolBarAndToolButton) {
                                                    {"Images", "TCustomImageList", NoDefault},
                                                    {"Wrapable", "Boolean", 1}});
 
-    EXPECT_EQ(OwnPublished(TToolButton::StaticClassInfo()),
-              (std::vector<std::string>{"AllowAllUp", "AutoSize", "Caption", "Down", "DragCursor", "DragMode",
-                                        "DropdownMenu", "Enabled", "Grouped", "ImageIndex", "Indeterminate",
-                                        "Marked", "MenuItem", "ParentShowHint", "PopupMenu", "Wrap",
-                                        "ShowHint", "Style", "Visible"}));
+    EXPECT_EQ(
+        OwnPublished(TToolButton::StaticClassInfo()),
+        (std::vector<std::string>{"Action",     "AllowAllUp",    "AutoSize",     "Caption",  "Down",
+                                  "DragCursor", "DragMode",      "DropdownMenu", "Enabled",  "Grouped",
+                                  "ImageIndex", "Indeterminate", "Marked",       "MenuItem", "ParentShowHint",
+                                  "PopupMenu",  "Wrap",          "ShowHint",     "Style",    "Visible"}));
     ExpectProperties(TToolButton::StaticClassInfo(), {{"Height", "Integer", NoDefault, TStoredRule::Never},
                                                       {"Width", "Integer", NoDefault, TStoredRule::Method},
-                                                      {"ImageIndex", "TImageIndex", -1},
+                                                      {"ImageIndex", "TImageIndex", -1, TStoredRule::Method},
                                                       {"Style", "TToolButtonStyle", tbsButton},
                                                       {"DropdownMenu", "TPopupMenu", NoDefault},
                                                       {"MenuItem", "TMenuItem", NoDefault}});

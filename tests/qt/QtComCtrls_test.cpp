@@ -9,6 +9,7 @@
 
 #include <vcl/ComCtrls.h>
 #include <vcl/Grids.h>
+#include <vcl/ImgList.h>
 
 #include <qt/QtComCtrlsPeers.h>
 #include <qt/QtGridsPeers.h>
@@ -175,6 +176,80 @@ TEST_F(QtCommonForm, ToolButtonsShowCaptionsAndTheirDownState) {
     EXPECT_NE(image.pixel(gap->width() / 2 - 1, 10), image.pixel(0, 10));
 }
 
+namespace {
+// An image list of 16 x 16 pictures, each of one colour.
+TImageList* ColourList(TComponent* owner, std::initializer_list<std::uint32_t> colours) {
+    auto* images = new TImageList(owner);
+    for (std::uint32_t colour : colours) {
+        TRasterImage picture;
+        picture.Width = picture.Height = 16;
+        picture.Pixels.assign(256, colour);
+        images->Add(picture);
+    }
+    return images;
+}
+
+// How many pixels of the image have the colour.
+int CountOf(const QImage& image, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour ? 1 : 0;
+    return n;
+}
+} // namespace
+
+TEST_F(QtCommonForm, ToolButtonsDrawTheirPicturesFromTheBarsImageList) {
+    auto* images = ColourList(Form.get(), {0xFFFF0000u, 0xFF00C000u});
+    auto& bar = Get<TToolBar>("Bar");
+    auto& plain = Get<TToolButton>("Plain");
+    auto* w = WidgetOf<qtws::TQtToolButtonWidget>(plain);
+    ASSERT_NE(w, nullptr);
+    const QColor red(255, 0, 0), green(0, 192, 0);
+    auto grab = [&] {
+        Pump();
+        return w->grab().toImage();
+    };
+    // No picture yet: the caption alone.
+    EXPECT_EQ(CountOf(grab(), red), 0);
+    bar.SetImages(images);
+    plain.SetImageIndex(1);
+    QImage image = grab();
+    EXPECT_EQ(CountOf(image, green), 256);
+    EXPECT_EQ(CountOf(image, red), 0);
+    // Centred, without the caption (the bar shows none).
+    EXPECT_EQ(image.pixelColor(w->width() / 2, w->height() / 2), green);
+    EXPECT_EQ(w->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    plain.SetImageIndex(0);
+    EXPECT_EQ(CountOf(grab(), red), 256);
+    // Outside the list: nothing, and the caption is back.
+    plain.SetImageIndex(7);
+    image = grab();
+    EXPECT_EQ(CountOf(image, red) + CountOf(image, green), 0);
+    EXPECT_EQ(w->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    // Disabled without DisabledImages: the picture greyed, no longer red.
+    plain.SetImageIndex(0);
+    plain.SetEnabled(false);
+    image = grab();
+    EXPECT_EQ(CountOf(image, red), 0);
+    EXPECT_FALSE(w->icon().isNull());
+    plain.SetEnabled(true);
+    // Under the mouse of a flat bar: the hot picture.
+    bar.SetHotImages(ColourList(Form.get(), {0xFFFFFFFFu}));
+    QTest::mouseMove(w, QPoint(w->width() / 2, w->height() / 2));
+    image = grab();
+    EXPECT_TRUE(w->underMouse());
+    EXPECT_EQ(CountOf(image, red), 0);
+    EXPECT_EQ(image.pixelColor(w->width() / 2, w->height() / 2), QColor(Qt::white));
+    QTest::mouseMove(w->parentWidget(), QPoint(w->parentWidget()->width() - 2, 2));
+    EXPECT_EQ(CountOf(grab(), red), 256);
+    // With captions shown, the picture and the caption beside it both fit the button.
+    bar.SetShowCaptions(true);
+    bar.SetList(true);
+    image = grab();
+    EXPECT_EQ(CountOf(image, red), 256);
+    EXPECT_EQ(w->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+}
+
 TEST_F(QtCommonForm, TrackAndProgressBarsFollowTheModelAndAPersonsKeys) {
     auto& pages = Get<TPageControl>("Pages");
     pages.SetActivePageIndex(1);
@@ -288,6 +363,44 @@ TEST_F(QtFixture, ListAndTreeViewsShowTheirItemsAndAClickSelects) {
     EXPECT_EQ(nodes->topLevelItem(0)->child(0)->text(0), QStringLiteral("child"));
     EXPECT_TRUE(nodes->topLevelItem(0)->isExpanded());
     EXPECT_EQ(nodes->indentation(), 19);
+}
+
+TEST_F(QtFixture, ListAndTreeViewItemsShowTheirPictures) {
+    TOwned<TForm> form(new TForm(nullptr));
+    auto* images = ColourList(form.get(), {0xFFFF0000u, 0xFF0000FFu});
+    auto* view = new TListView(form.get());
+    view->SetParent(form.get());
+    view->SetBounds(0, 0, 200, 120);
+    view->SetViewStyle(vsReport);
+    view->GetItems()->Add({"both", {}, 0, 1});
+    view->GetItems()->Add({"none", {}, 5, -1});
+    auto* tree = new TTreeView(form.get());
+    tree->SetParent(form.get());
+    tree->SetBounds(210, 0, 150, 120);
+    tree->GetItems()->SetRoots({{"root", 1, 1, -1, -1, {}}});
+    form->Show();
+    view->SetSmallImages(images);
+    view->SetStateImages(images);
+    tree->SetImages(images);
+    Pump();
+
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    auto* list = WidgetOf<QTreeWidget>(*view);
+    ASSERT_NE(list, nullptr);
+    // The state picture (blue) before the picture (red), in one icon.
+    EXPECT_EQ(list->iconSize(), QSize(32, 16));
+    const QImage both = list->topLevelItem(0)->icon(0).pixmap(list->iconSize()).toImage();
+    EXPECT_EQ(both.pixelColor(8, 8), blue);
+    EXPECT_EQ(both.pixelColor(24, 8), red);
+    EXPECT_TRUE(list->topLevelItem(1)->icon(0).isNull());
+    // The list drawn: its pictures are in the view's pixels.
+    EXPECT_EQ(CountOf(list->grab().toImage(), red), 256);
+
+    auto* nodes = WidgetOf<QTreeWidget>(*tree);
+    ASSERT_NE(nodes, nullptr);
+    EXPECT_EQ(nodes->topLevelItem(0)->icon(0).pixmap(16, 16).toImage().pixelColor(8, 8), blue);
+    tree->SetImages(nullptr);
+    EXPECT_TRUE(nodes->topLevelItem(0)->icon(0).isNull());
 }
 
 } // namespace qttest

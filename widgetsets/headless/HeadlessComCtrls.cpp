@@ -8,6 +8,17 @@ namespace {
 std::string Flag(bool b) {
     return b ? "1" : "0";
 }
+
+TShownImage Shown(const TCustomImageList* list, Integer index) {
+    if (PictureAt(list, index) == nullptr) return {};
+    return {list, index, false};
+}
+
+// An image list as the log names it.
+std::string ListName(const TCustomImageList* list) {
+    if (list == nullptr) return "-";
+    return list->GetName().empty() ? "?" : list->GetName();
+}
 } // namespace
 
 THeadlessPageControlPeer::THeadlessPageControlPeer(TPageControl& pages, THeadlessWidgetSet& ws)
@@ -29,6 +40,20 @@ void THeadlessPageControlPeer::SetTabLook(Integer position, Integer style, Integ
     TabPosition = position;
     Record("TabLook=" + std::to_string(position) + "," + std::to_string(style) + "," +
            std::to_string(tabHeight));
+}
+
+void THeadlessPageControlPeer::SetTabImages(const TCustomImageList* images,
+                                            const std::vector<Integer>& indexes) {
+    Images = images;
+    TabImageIndexes = indexes;
+    std::string joined;
+    for (Integer i : indexes) joined += (joined.empty() ? "" : ",") + std::to_string(i);
+    Record("TabImages=" + ListName(images) + "[" + joined + "]");
+}
+
+TShownImage THeadlessPageControlPeer::TabImage(int index) const {
+    if (index < 0 || index >= static_cast<int>(TabImageIndexes.size())) return {};
+    return Shown(Images, TabImageIndexes[static_cast<std::size_t>(index)]);
 }
 
 void THeadlessPageControlPeer::UserClicksTab(int index) {
@@ -64,6 +89,19 @@ void THeadlessToolButtonPeer::SetDown(bool down) {
 void THeadlessToolButtonPeer::SetImageIndex(Integer index) {
     ImageIndex = index;
     Record("ImageIndex=" + std::to_string(index));
+}
+
+void THeadlessToolButtonPeer::SetImageLists(const TCustomImageList* images, const TCustomImageList* hot,
+                                            const TCustomImageList* disabled) {
+    Images = images;
+    HotImages = hot;
+    DisabledImages = disabled;
+    Record("ImageLists=" + ListName(images) + "," + ListName(hot) + "," + ListName(disabled));
+}
+
+TShownImage THeadlessToolButtonPeer::Shown(bool underMouse) const {
+    if (Style == tbsSeparator || Style == tbsDivider) return {};
+    return ToolButtonImage(Images, HotImages, DisabledImages, ImageIndex, Enabled, underMouse);
 }
 
 void THeadlessToolButtonPeer::SetLook(bool showCaption, bool list, bool flat) {
@@ -156,8 +194,27 @@ void THeadlessListViewPeer::SetLook(Integer viewStyle, bool gridLines, bool rowS
            Flag(showColumnHeaders) + Flag(checkboxes));
 }
 
+void THeadlessListViewPeer::SetImageLists(const TCustomImageList* small, const TCustomImageList* large,
+                                          const TCustomImageList* state) {
+    SmallImages = small;
+    LargeImages = large;
+    StateImages = state;
+    Record("ImageLists=" + ListName(small) + "," + ListName(large) + "," + ListName(state));
+}
+
 void THeadlessListViewPeer::UserClicksItem(int index) {
     input::ClickListItem(FView, index);
+}
+
+TShownImage THeadlessListViewPeer::ItemImage(int index) const {
+    if (index < 0 || index >= static_cast<int>(ListItems.size())) return {};
+    return Shown(ViewStyle == vsIcon ? LargeImages : SmallImages,
+                 ListItems[static_cast<std::size_t>(index)].ImageIndex);
+}
+
+TShownImage THeadlessListViewPeer::ItemStateImage(int index) const {
+    if (index < 0 || index >= static_cast<int>(ListItems.size())) return {};
+    return Shown(StateImages, ListItems[static_cast<std::size_t>(index)].StateIndex);
 }
 
 THeadlessTreeViewPeer::THeadlessTreeViewPeer(TTreeView& view, THeadlessWidgetSet& ws)
@@ -171,6 +228,16 @@ void THeadlessTreeViewPeer::SetNodes(const std::vector<TTreeNode>& roots) {
 void THeadlessTreeViewPeer::SetLook(bool showLines, bool showRoot, bool showButtons, Integer indent) {
     Indent = indent;
     Record("Look=" + Flag(showLines) + Flag(showRoot) + Flag(showButtons) + "," + std::to_string(indent));
+}
+
+void THeadlessTreeViewPeer::SetImageLists(const TCustomImageList* images, const TCustomImageList* state) {
+    Images = images;
+    StateImages = state;
+    Record("ImageLists=" + ListName(images) + "," + ListName(state));
+}
+
+TShownImage THeadlessTreeViewPeer::NodeImage(const TTreeNode& node, bool selected) const {
+    return Shown(Images, selected ? node.SelectedIndex : node.ImageIndex);
 }
 
 THeadlessStringGridPeer::THeadlessStringGridPeer(TStringGrid& grid, THeadlessWidgetSet& ws)

@@ -13,11 +13,16 @@ public:
     void SetTabs(const std::vector<AnsiString>& captions) override;
     void SetTabIndex(Integer index) override;
     void SetTabLook(Integer position, Integer style, Integer tabHeight) override;
+    void SetTabImages(const TCustomImageList* images, const std::vector<Integer>& indexes) override;
 
     // A click on the tab at that position among the visible tabs.
     void UserClicksTab(int index);
+    // The picture that the visible tab at that position shows.
+    TShownImage TabImage(int index) const;
 
     std::vector<AnsiString> Tabs;
+    const TCustomImageList* Images = nullptr;
+    std::vector<Integer> TabImageIndexes;
     Integer TabIndex = -1;
     Integer TabPosition = 0;
 
@@ -41,11 +46,19 @@ public:
     void SetStyle(Integer style) override;
     void SetDown(bool down) override;
     void SetImageIndex(Integer index) override;
+    void SetImageLists(const TCustomImageList* images, const TCustomImageList* hot,
+                       const TCustomImageList* disabled) override;
     void SetLook(bool showCaption, bool list, bool flat) override;
+
+    // The picture that the button shows as it is, or with the mouse over it.
+    TShownImage Shown(bool underMouse = false) const;
 
     Integer Style = 0;
     bool Down = false;
     Integer ImageIndex = -1;
+    const TCustomImageList* Images = nullptr;
+    const TCustomImageList* HotImages = nullptr;
+    const TCustomImageList* DisabledImages = nullptr;
     bool ShowCaption = false;
 };
 
@@ -99,10 +112,18 @@ public:
     void SetItemIndex(Integer index) override;
     void SetLook(Integer viewStyle, bool gridLines, bool rowSelect, bool showColumnHeaders,
                  bool checkboxes) override;
+    void SetImageLists(const TCustomImageList* small, const TCustomImageList* large,
+                       const TCustomImageList* state) override;
 
     void UserClicksItem(int index);
+    // The picture and the state picture that the item at index shows in the current view style.
+    TShownImage ItemImage(int index) const;
+    TShownImage ItemStateImage(int index) const;
 
     std::vector<TListViewColumn> Columns;
+    const TCustomImageList* SmallImages = nullptr;
+    const TCustomImageList* LargeImages = nullptr;
+    const TCustomImageList* StateImages = nullptr;
     std::vector<TListItem> ListItems;
     Integer ItemIndex = -1;
     Integer ViewStyle = 0;
@@ -116,8 +137,14 @@ public:
     THeadlessTreeViewPeer(TTreeView& view, THeadlessWidgetSet& ws);
     void SetNodes(const std::vector<TTreeNode>& roots) override;
     void SetLook(bool showLines, bool showRoot, bool showButtons, Integer indent) override;
+    void SetImageLists(const TCustomImageList* images, const TCustomImageList* state) override;
+
+    // The picture that a node shows, selected or not.
+    TShownImage NodeImage(const TTreeNode& node, bool selected = false) const;
 
     std::vector<TTreeNode> Roots;
+    const TCustomImageList* Images = nullptr;
+    const TCustomImageList* StateImages = nullptr;
     Integer Indent = 0;
 };
 

@@ -1,16 +1,73 @@
 #include "QtComCtrlsPeers.h"
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
 #include <QStylePainter>
 
+#include <map>
+#include <utility>
+
+#include "QtStdCtrlPeers.h"
 #include "QtWidgetSet.h"
 
 namespace vcl::qtws {
+
+namespace {
+// The list's picture at index; a null pixmap when it has none there.
+QPixmap Picture(const TCustomImageList* list, Integer index) {
+    const TRasterImage* image = PictureAt(list, index);
+    return image != nullptr ? QPixmap::fromImage(ToQImage(*image)) : QPixmap();
+}
+
+QSize ListSize(const TCustomImageList* list) {
+    return list != nullptr ? QSize(list->GetWidth(), list->GetHeight()) : QSize();
+}
+
+// The icons of a view's items. Items share pictures: each is made once per showing.
+class TItemIcons {
+public:
+    TItemIcons(const TCustomImageList* images, const TCustomImageList* state)
+        : FImages(images), FState(state) {}
+
+    // Room for a state picture before a picture.
+    QSize Size() const {
+        const QSize picture = ListSize(FImages);
+        const QSize state = ListSize(FState);
+        return {std::max(0, picture.width()) + std::max(0, state.width()),
+                std::max(picture.height(), state.height())};
+    }
+    // The state picture goes before the picture, as the platform's views draw them: one icon of both.
+    QIcon Icon(Integer stateIndex, Integer index) {
+        const QPixmap& state = Made(FState, stateIndex);
+        const QPixmap& picture = Made(FImages, index);
+        if (state.isNull()) return picture.isNull() ? QIcon() : QIcon(picture);
+        if (picture.isNull()) return QIcon(state);
+        QPixmap both(state.width() + picture.width(), std::max(state.height(), picture.height()));
+        both.fill(Qt::transparent);
+        QPainter p(&both);
+        p.drawPixmap(0, 0, state);
+        p.drawPixmap(state.width(), 0, picture);
+        p.end();
+        return QIcon(both);
+    }
+
+private:
+    const QPixmap& Made(const TCustomImageList* list, Integer index) {
+        auto [it, fresh] = FMade.try_emplace({list, index});
+        if (fresh) it->second = Picture(list, index);
+        return it->second;
+    }
+    const TCustomImageList* FImages;
+    const TCustomImageList* FState;
+    std::map<std::pair<const TCustomImageList*, Integer>, QPixmap> FMade;
+};
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // Page control
@@ -109,6 +166,13 @@ void TQtPageControlPeer::SetTabIndex(Integer index) {
     FWidget->Tabs->setCurrentIndex(index);
 }
 
+void TQtPageControlPeer::SetTabImages(const TCustomImageList* images, const std::vector<Integer>& indexes) {
+    QTabBar* tabs = FWidget->Tabs;
+    if (images != nullptr) tabs->setIconSize(ListSize(images));
+    for (int i = 0; i < tabs->count() && i < static_cast<int>(indexes.size()); ++i)
+        tabs->setTabIcon(i, QIcon(Picture(images, indexes[static_cast<std::size_t>(i)])));
+}
+
 void TQtPageControlPeer::SetTabLook(Integer position, Integer /*style*/, Integer tabHeight) {
     static const QTabBar::Shape shapes[] = {QTabBar::RoundedNorth, QTabBar::RoundedSouth,
                                             QTabBar::RoundedWest, QTabBar::RoundedEast};
@@ -169,18 +233,12 @@ void TQtToolButtonWidget::paintEvent(QPaintEvent*) {
     // pixels of a button made for a picture.
     QStyleOptionToolButton opt;
     initStyleOption(&opt);
-    const int room = std::max(0, width() - 6);
+    int room = std::max(0, width() - 6);
+    if (opt.toolButtonStyle == Qt::ToolButtonTextBesideIcon)
+        room = std::max(0, room - opt.iconSize.width() - 4);
     while (!opt.text.isEmpty() && fontMetrics().horizontalAdvance(opt.text) > room) opt.text.chop(1);
     QStylePainter painter(this);
     painter.drawComplexControl(QStyle::CC_ToolButton, opt);
-    painter.end();
-    if (text().isEmpty() && ImageIndex >= 0) {
-        // No image list to draw from: a small frame where the picture goes.
-        QPainter p(this);
-        p.setPen(palette().color(QPalette::Mid));
-        const int s = std::min(width(), height()) / 2;
-        p.drawRect((width() - s) / 2, (height() - s) / 2, s - 1, s - 1);
-    }
 }
 
 TQtToolButtonPeer::TQtToolButtonPeer(TToolButton& button)
@@ -211,12 +269,51 @@ void TQtToolButtonPeer::SetDown(bool down) {
 }
 
 void TQtToolButtonPeer::SetImageIndex(Integer index) {
-    FWidget->ImageIndex = index;
-    FWidget->update();
+    FImageIndex = index;
+    ShowPicture();
 }
 
-void TQtToolButtonPeer::SetLook(bool /*showCaption*/, bool /*list*/, bool flat) {
+void TQtToolButtonPeer::SetImageLists(const TCustomImageList* images, const TCustomImageList* hot,
+                                      const TCustomImageList* disabled) {
+    FImages = images;
+    FHotImages = hot;
+    FDisabledImages = disabled;
+    ShowPicture();
+}
+
+void TQtToolButtonPeer::SetLook(bool showCaption, bool list, bool flat) {
+    FShowCaption = showCaption;
+    FList = list;
     FWidget->setAutoRaise(flat);
+    ShowPicture();
+}
+
+void TQtToolButtonPeer::ShowPicture() {
+    // The icon's modes are the button's states: the style draws the Active one under the mouse of a flat
+    // button (which is where the platform's bars use hot pictures) and greys the Normal one when the
+    // icon has no Disabled picture of its own.
+    auto shown = [this](bool enabled, bool underMouse) {
+        return ToolButtonImage(FImages, FHotImages, FDisabledImages, FImageIndex, enabled, underMouse);
+    };
+    const TShownImage normal = shown(true, false);
+    QIcon icon;
+    if (normal.List != nullptr) {
+        icon.addPixmap(Picture(normal.List, normal.Index), QIcon::Normal);
+        if (const TShownImage hot = shown(true, true); hot.List != normal.List)
+            icon.addPixmap(Picture(hot.List, hot.Index), QIcon::Active);
+        if (const TShownImage disabled = shown(false, false); !disabled.Greyed)
+            icon.addPixmap(Picture(disabled.List, disabled.Index), QIcon::Disabled);
+        FWidget->setIconSize(ListSize(normal.List));
+    }
+    FWidget->setIcon(icon);
+    // Without a picture the caption is what a person tells the button by, shown or not.
+    Qt::ToolButtonStyle style = Qt::ToolButtonTextOnly;
+    if (!icon.isNull())
+        style = !FShowCaption ? Qt::ToolButtonIconOnly
+                : FList       ? Qt::ToolButtonTextBesideIcon
+                              : Qt::ToolButtonTextUnderIcon;
+    FWidget->setToolButtonStyle(style);
+    FWidget->update();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -369,6 +466,26 @@ void TQtListViewPeer::SetItems(const std::vector<TListItem>& items) {
         for (const AnsiString& s : item.SubItems) texts << ToQ(s);
         new QTreeWidgetItem(FWidget, texts);
     }
+    FItems = items;
+    ShowPictures();
+}
+
+void TQtListViewPeer::SetImageLists(const TCustomImageList* small, const TCustomImageList* large,
+                                    const TCustomImageList* state) {
+    FSmallImages = small;
+    FLargeImages = large;
+    FStateImages = state;
+    ShowPictures();
+}
+
+void TQtListViewPeer::ShowPictures() {
+    TItemIcons icons(FViewStyle == vsIcon ? FLargeImages : FSmallImages, FStateImages);
+    FWidget->setIconSize(icons.Size());
+    const int count = std::min(FWidget->topLevelItemCount(), static_cast<int>(FItems.size()));
+    for (int i = 0; i < count; ++i) {
+        const TListItem& item = FItems[static_cast<std::size_t>(i)];
+        FWidget->topLevelItem(i)->setIcon(0, icons.Icon(item.StateIndex, item.ImageIndex));
+    }
 }
 
 void TQtListViewPeer::SetItemIndex(Integer index) {
@@ -384,9 +501,11 @@ void TQtListViewPeer::SetItemIndex(Integer index) {
 
 void TQtListViewPeer::SetLook(Integer viewStyle, bool /*gridLines*/, bool /*rowSelect*/,
                               bool showColumnHeaders, bool /*checkboxes*/) {
+    const bool pictures = (viewStyle == vsIcon) != (FViewStyle == vsIcon);
     FViewStyle = viewStyle;
     FShowColumnHeaders = showColumnHeaders;
     ShowHeader();
+    if (pictures) ShowPictures();
 }
 
 void TQtListViewPeer::ShowHeader() {
@@ -416,6 +535,32 @@ void TQtTreeViewPeer::SetNodes(const std::vector<TTreeNode>& roots) {
     FWidget->clear();
     AddNodes(nullptr, FWidget, roots);
     FWidget->expandAll();
+    FRoots = roots;
+    ShowPictures();
+}
+
+void TQtTreeViewPeer::SetImageLists(const TCustomImageList* images, const TCustomImageList* state) {
+    FImages = images;
+    FStateImages = state;
+    ShowPictures();
+}
+
+void TQtTreeViewPeer::ShowPictures() {
+    TItemIcons icons(FImages, FStateImages);
+    FWidget->setIconSize(icons.Size());
+    // The widget's items are the nodes, level by level, in the same order. The view keeps no selected
+    // node, so a node shows its ImageIndex.
+    std::function<void(QTreeWidgetItem*, const std::vector<TTreeNode>&)> show =
+        [&](QTreeWidgetItem* parent, const std::vector<TTreeNode>& nodes) {
+            for (std::size_t i = 0; i < nodes.size(); ++i) {
+                const int at = static_cast<int>(i);
+                QTreeWidgetItem* item = parent != nullptr ? parent->child(at) : FWidget->topLevelItem(at);
+                if (item == nullptr) return;
+                item->setIcon(0, icons.Icon(nodes[i].StateIndex, nodes[i].ImageIndex));
+                show(item, nodes[i].Children);
+            }
+        };
+    show(nullptr, FRoots);
 }
 
 void TQtTreeViewPeer::SetLook(bool /*showLines*/, bool showRoot, bool /*showButtons*/, Integer indent) {

@@ -50,6 +50,7 @@ public:
     void SetTabs(const std::vector<AnsiString>& captions) override;
     void SetTabIndex(Integer index) override;
     void SetTabLook(Integer position, Integer style, Integer tabHeight) override;
+    void SetTabImages(const TCustomImageList* images, const std::vector<Integer>& indexes) override;
 };
 
 // The tool bar draws its edges; its buttons are widgets of their own.
@@ -73,13 +74,12 @@ public:
 };
 
 // A tool button whose checked state is the model's: a click asks the model (nextCheckState), and
-// separators paint a gap or a line.
+// separators paint a gap or a line. Its icon holds the picture (normal, hot and disabled).
 class TQtToolButtonWidget final : public QToolButton {
 public:
     using QToolButton::QToolButton;
     std::function<void()> OnClick;
     int Style = 0; // ordinal of TToolButtonStyle
-    int ImageIndex = -1;
 
 protected:
     void nextCheckState() override {
@@ -96,7 +96,19 @@ public:
     void SetStyle(Integer style) override;
     void SetDown(bool down) override;
     void SetImageIndex(Integer index) override;
+    void SetImageLists(const TCustomImageList* images, const TCustomImageList* hot,
+                       const TCustomImageList* disabled) override;
     void SetLook(bool showCaption, bool list, bool flat) override;
+
+private:
+    void ShowPicture(); // the icon and where the caption goes
+
+    Integer FImageIndex = -1;
+    const TCustomImageList* FImages = nullptr;
+    const TCustomImageList* FHotImages = nullptr;
+    const TCustomImageList* FDisabledImages = nullptr;
+    bool FShowCaption = false;
+    bool FList = false;
 };
 
 // The fields of a status bar, each in its bevel, and the size grip.
@@ -147,13 +159,20 @@ public:
     void SetItemIndex(Integer index) override;
     void SetLook(Integer viewStyle, bool gridLines, bool rowSelect, bool showColumnHeaders,
                  bool checkboxes) override;
+    void SetImageLists(const TCustomImageList* small, const TCustomImageList* large,
+                       const TCustomImageList* state) override;
 
 protected:
     bool Event(QObject* watched, QEvent* event) override;
 
 private:
     void ShowHeader();
+    void ShowPictures(); // every item's picture, from the lists of the view style
     Integer FViewStyle = 0;
+    std::vector<TListItem> FItems;
+    const TCustomImageList* FSmallImages = nullptr;
+    const TCustomImageList* FLargeImages = nullptr;
+    const TCustomImageList* FStateImages = nullptr;
     bool FShowColumnHeaders = true;
     bool FHasColumns = false;
 };
@@ -164,6 +183,13 @@ public:
 
     void SetNodes(const std::vector<TTreeNode>& roots) override;
     void SetLook(bool showLines, bool showRoot, bool showButtons, Integer indent) override;
+    void SetImageLists(const TCustomImageList* images, const TCustomImageList* state) override;
+
+private:
+    void ShowPictures(); // every node's picture
+    std::vector<TTreeNode> FRoots;
+    const TCustomImageList* FImages = nullptr;
+    const TCustomImageList* FStateImages = nullptr;
 };
 
 } // namespace vcl::qtws

@@ -8,7 +8,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
-#include <vcl/ImgList.h>
+#include <vcl/ComCtrlsPeers.h>
 
 #include "QtPeer.h"
 #include "QtStdCtrlPeers.h"
@@ -55,12 +55,9 @@ void AddItem(QMenu& target, TMenuItem& item) {
     action->setToolTip(ToQ(item.GetHint()));
     // The picture: the menu's image, else the item's own bitmap.
     const TMenu* menu = item.GetParentMenu();
-    const TCustomImageList* images = menu != nullptr ? menu->GetImages() : nullptr;
-    QImage icon;
-    if (images != nullptr && item.GetImageIndex() >= 0 && item.GetImageIndex() < images->Count())
-        icon = ToQImage(images->GetImage(item.GetImageIndex()));
-    else
-        icon = GraphicImage(item.GetBitmap());
+    const TRasterImage* picture =
+        PictureAt(menu != nullptr ? menu->GetImages() : nullptr, item.GetImageIndex());
+    const QImage icon = picture != nullptr ? ToQImage(*picture) : GraphicImage(item.GetBitmap());
     if (!icon.isNull()) action->setIcon(QIcon(QPixmap::fromImage(icon)));
     Connect(action, item);
 }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "ComCtrlsImageRefs.h"
+
 namespace vcl {
 
 PTypeInfo TypeInfoCustomImageList() {
@@ -23,6 +25,16 @@ PTypeInfo TypeInfoCustomImageList() {
 PTypeInfo TypeInfoImageIndex() {
     static const PTypeInfo info = MakeIntegerType("TImageIndex", INT_MIN, INT_MAX);
     return info;
+}
+
+const TCustomImageList* ImageListOf(const TComponent* images) {
+    return ObjectAs<TCustomImageList>(images);
+}
+
+const TRasterImage* PictureAt(const TCustomImageList* list, Integer index) {
+    if (list == nullptr || index < 0 || index >= list->Count()) return nullptr;
+    const TRasterImage& image = list->GetImage(index);
+    return image.Empty() ? nullptr : &image;
 }
 
 // The widgetset's defaults: no peers (WidgetSet.h names these kinds without their peer types).
@@ -152,7 +164,9 @@ void TTabSheet::SetTabVisible(bool value) {
 }
 
 void TTabSheet::SetImageIndex(Integer value) {
+    if (value == FImageIndex) return;
     FImageIndex = value;
+    if (FPageControl != nullptr) FPageControl->TabsChanged();
 }
 
 void TTabSheet::SetBorderWidth(Integer value) {
@@ -328,15 +342,18 @@ void TPageControl::KeyAction(Word key, TShiftState shift) {
 }
 
 void TPageControl::SetImages(TComponent* value) {
-    if (value == FImages) return;
-    if (FImages != nullptr) FImages->RemoveFreeNotification(this);
-    FImages = value;
-    if (FImages != nullptr) FImages->FreeNotification(this);
+    if (detail::SetImageReference(*this, FImages, value)) TabsChanged();
+}
+
+void TPageControl::Loaded() {
+    TWinControl::Loaded();
+    TabsChanged();
 }
 
 void TPageControl::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
+    if (Operation == opRemove && detail::ForgetImageReference(AComponent, {&FImages}) && !Is(csDestroying))
+        TabsChanged();
 }
 
 void TPageControl::SetMultiLine(bool value) {
@@ -411,8 +428,13 @@ void TPageControl::GetChildren(const std::function<void(TComponent*)>& proc, TCo
 void TPageControl::TabsChanged() {
     UpdatePeer<TPageControlPeer>([&](TPageControlPeer& p) {
         std::vector<AnsiString> captions;
-        for (TTabSheet* s : TabPages()) captions.push_back(s->GetCaption());
+        std::vector<Integer> imageIndexes;
+        for (TTabSheet* s : TabPages()) {
+            captions.push_back(s->GetCaption());
+            imageIndexes.push_back(s->GetImageIndex());
+        }
         p.SetTabs(captions);
+        p.SetTabImages(ImageListOf(FImages), imageIndexes);
         p.SetTabLook(FTabPosition, FStyle, FTabHeight);
     });
     UpdatePeerTabIndex();

@@ -1,9 +1,12 @@
 // The tool bar and its buttons.
+#include <vcl/ActnList.h>
 #include <vcl/ComCtrls.h>
 #include <vcl/ComCtrlsPeers.h>
 #include <vcl/ExtCtrls.h>
 
 #include <algorithm>
+
+#include "ComCtrlsImageRefs.h"
 
 namespace vcl {
 
@@ -16,6 +19,7 @@ PTypeInfo TypeInfoEdgeBorders() {
 // A button's height is the tool bar's, its width too unless it is a separator.
 VCL_PUBLISHED(TToolButton,
     Publish("Height").Stored(false), Publish("Width").Stored(&TToolButton::IsWidthStored),
+    Publish("Action"),
     Property("AllowAllUp",    &TToolButton::GetAllowAllUp,    &TToolButton::SetAllowAllUp).Default(false),
     Property("AutoSize",      &TToolButton::GetAutoSize,      &TToolButton::SetAutoSize).Default(false),
     Publish("Caption"),
@@ -25,7 +29,8 @@ VCL_PUBLISHED(TToolButton,
     Publish("Enabled"),
     Property("Grouped",       &TToolButton::GetGrouped,       &TToolButton::SetGrouped).Default(false),
     Property("ImageIndex",    &TToolButton::GetImageIndex,    &TToolButton::SetImageIndex)
-                                                              .Type(TypeInfoImageIndex()).Default(-1),
+                                                              .Type(TypeInfoImageIndex()).Default(-1)
+                                                              .Stored(&TToolButton::IsImageIndexStored),
     Property("Indeterminate", &TToolButton::GetIndeterminate, &TToolButton::SetIndeterminate).Default(false),
     Property("Marked",        &TToolButton::GetMarked,        &TToolButton::SetMarked).Default(false),
     Property("MenuItem",      &TToolButton::GetMenuItem,      &TToolButton::SetMenuItem),
@@ -71,6 +76,17 @@ VCL_PUBLISHED(TToolBar,
 // clang-format on
 
 VCL_REGISTER_CLASSES(TToolBar, TToolButton)
+
+TShownImage ToolButtonImage(const TCustomImageList* images, const TCustomImageList* hot,
+                            const TCustomImageList* disabled, Integer index, bool enabled, bool underMouse) {
+    // Images decides whether there is a picture at all; the other two only stand in for it.
+    auto has = [index](const TCustomImageList* list) { return PictureAt(list, index) != nullptr; };
+    if (!has(images)) return {};
+    if (!enabled)
+        return has(disabled) ? TShownImage{disabled, index, false} : TShownImage{images, index, true};
+    if (underMouse && has(hot)) return {hot, index, false};
+    return {images, index, false};
+}
 
 namespace {
 // The arrow of a drop-down button, beside its face.
@@ -151,6 +167,16 @@ void TToolButton::SetImageIndex(Integer value) {
     UpdatePeer<TToolButtonPeer>([&](TToolButtonPeer& p) { p.SetImageIndex(FImageIndex); });
 }
 
+void TToolButton::ActionChange(TCustomAction& action, bool checkDefaults) {
+    TGraphicControl::ActionChange(action, checkDefaults);
+    if (!checkDefaults || FImageIndex == -1) SetImageIndex(action.GetImageIndex());
+}
+
+bool TToolButton::IsImageIndexStored() const {
+    const auto* action = ObjectAs<TCustomAction>(GetAction());
+    return action == nullptr || action->GetImageIndex() != FImageIndex;
+}
+
 void TToolButton::SetIndeterminate(bool value) {
     if (value == FIndeterminate) return;
     FIndeterminate = value;
@@ -202,6 +228,17 @@ void TToolButton::UpdatePeerState() const {
     UpdatePeer<TToolButtonPeer>([&](TToolButtonPeer& p) { p.SetDown(FDown); });
 }
 
+void TToolButton::UpdatePeerImages() const {
+    const TToolBar* bar = GetToolBar();
+    UpdatePeer<TToolButtonPeer>([&](TToolButtonPeer& p) {
+        if (bar == nullptr)
+            p.SetImageLists(nullptr, nullptr, nullptr);
+        else
+            p.SetImageLists(ImageListOf(bar->FImages), ImageListOf(bar->FHotImages),
+                            ImageListOf(bar->FDisabledImages));
+    });
+}
+
 std::unique_ptr<TControlPeer> TToolButton::CreatePeer() {
     return WidgetSet().CreateToolButtonPeer(*this);
 }
@@ -214,6 +251,7 @@ void TToolButton::InitializePeer() {
         p.SetImageIndex(FImageIndex);
         if (TToolBar* bar = GetToolBar()) p.SetLook(bar->GetShowCaptions(), bar->GetList(), bar->GetFlat());
     });
+    UpdatePeerImages();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -296,10 +334,16 @@ void TToolBar::SetButtonWidth(Integer value) {
 }
 
 void TToolBar::SetImageRef(TComponent*& field, TComponent* value) {
-    if (value == field) return;
-    if (field != nullptr) field->RemoveFreeNotification(this);
-    field = value;
-    if (field != nullptr) field->FreeNotification(this);
+    if (detail::SetImageReference(*this, field, value)) ImagesChanged();
+}
+
+void TToolBar::ImagesChanged() const {
+    for (TToolButton* b : Buttons()) b->UpdatePeerImages();
+}
+
+void TToolBar::Loaded() {
+    TWinControl::Loaded();
+    ImagesChanged();
 }
 
 void TToolBar::SetDisabledImages(TComponent* value) {
@@ -317,8 +361,9 @@ void TToolBar::SetImages(TComponent* value) {
 void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    for (TComponent** field : {&FDisabledImages, &FHotImages, &FImages})
-        if (*field == AComponent) *field = nullptr;
+    if (detail::ForgetImageReference(AComponent, {&FDisabledImages, &FHotImages, &FImages}) &&
+        !Is(csDestroying))
+        ImagesChanged();
 }
 
 void TToolBar::SetEdgeBorders(TEdgeBorders value) {

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "ComCtrlsImageRefs.h"
+
 namespace vcl {
 
 std::unique_ptr<TListViewPeer> TWidgetSet::CreateListViewPeer(TListView&) {
@@ -405,10 +407,7 @@ void TListView::SetViewStyle(TViewStyle value) {
 }
 
 void TListView::SetImageRef(TComponent*& field, TComponent* value) {
-    if (value == field) return;
-    if (field != nullptr) field->RemoveFreeNotification(this);
-    field = value;
-    if (field != nullptr) field->FreeNotification(this);
+    if (detail::SetImageReference(*this, field, value)) ImagesChanged();
 }
 
 void TListView::SetLargeImages(TComponent* value) {
@@ -426,8 +425,20 @@ void TListView::SetStateImages(TComponent* value) {
 void TListView::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    for (TComponent** field : {&FLargeImages, &FSmallImages, &FStateImages})
-        if (*field == AComponent) *field = nullptr;
+    if (detail::ForgetImageReference(AComponent, {&FLargeImages, &FSmallImages, &FStateImages}) &&
+        !Is(csDestroying))
+        ImagesChanged();
+}
+
+void TListView::Loaded() {
+    TWinControl::Loaded();
+    ImagesChanged();
+}
+
+void TListView::ImagesChanged() const {
+    UpdatePeer<TListViewPeer>([&](TListViewPeer& p) {
+        p.SetImageLists(ImageListOf(FSmallImages), ImageListOf(FLargeImages), ImageListOf(FStateImages));
+    });
 }
 
 void TListView::ColumnsChanged() {
@@ -462,6 +473,7 @@ std::unique_ptr<TControlPeer> TListView::CreatePeer() {
 void TListView::InitializePeer() {
     TWinControl::InitializePeer();
     LookChanged();
+    ImagesChanged();
     ColumnsChanged();
     ItemsChanged();
 }
@@ -580,25 +592,33 @@ void TTreeView::SetItems(TTreeNodes* value) {
     if (value != nullptr && value != FItems.get()) FItems->Assign(value);
 }
 
+void TTreeView::SetImageRef(TComponent*& field, TComponent* value) {
+    if (detail::SetImageReference(*this, field, value)) ImagesChanged();
+}
+
 void TTreeView::SetImages(TComponent* value) {
-    if (value == FImages) return;
-    if (FImages != nullptr) FImages->RemoveFreeNotification(this);
-    FImages = value;
-    if (FImages != nullptr) FImages->FreeNotification(this);
+    SetImageRef(FImages, value);
 }
 
 void TTreeView::SetStateImages(TComponent* value) {
-    if (value == FStateImages) return;
-    if (FStateImages != nullptr) FStateImages->RemoveFreeNotification(this);
-    FStateImages = value;
-    if (FStateImages != nullptr) FStateImages->FreeNotification(this);
+    SetImageRef(FStateImages, value);
 }
 
 void TTreeView::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (AComponent == FImages) FImages = nullptr;
-    if (AComponent == FStateImages) FStateImages = nullptr;
+    if (detail::ForgetImageReference(AComponent, {&FImages, &FStateImages}) && !Is(csDestroying))
+        ImagesChanged();
+}
+
+void TTreeView::Loaded() {
+    TWinControl::Loaded();
+    ImagesChanged();
+}
+
+void TTreeView::ImagesChanged() const {
+    UpdatePeer<TTreeViewPeer>(
+        [&](TTreeViewPeer& p) { p.SetImageLists(ImageListOf(FImages), ImageListOf(FStateImages)); });
 }
 
 void TTreeView::SetIndent(Integer value) {
@@ -637,6 +657,7 @@ std::unique_ptr<TControlPeer> TTreeView::CreatePeer() {
 void TTreeView::InitializePeer() {
     TWinControl::InitializePeer();
     LookChanged();
+    ImagesChanged();
     NodesChanged();
 }
 
