@@ -499,6 +499,9 @@ protected:
     friend class TControl;
 
     virtual void AlignControls(TRect& rect);
+    // A child was added or removed, or its bounds or visibility changed (aligned or not): for
+    // containers whose own state follows their children's extent (a scroll box's range).
+    virtual void ChildLayoutChanged(TControl* /*control*/) {}
 
     // Focus changes seen from the control itself: fire OnEnter / OnExit.
     virtual void DoEnter();

@@ -405,19 +405,40 @@ public:
 // ---------------------------------------------------------------------------------------------------
 // Scroll box
 
-// A scroll bar of a scroll box: kept for form files (the widgetset scrolls on its own).
+class TScrollBox;
+struct TScrollBarState;
+
+namespace input {
+// A person's drag of a scroll box's bar (or a click on its arrows or track) that leaves the bar at
+// the position: the position is kept within 0..Range-ClientSize, the children show moved.
+void Scroll(TScrollBox& box, TScrollBarKind kind, Integer position);
+// A turn of the mouse wheel over the box: wheelDelta in the platform's units (120 a notch, positive
+// away from the person) scrolls the vertical bar three Increments a notch, the horizontal one with
+// Shift or when no vertical bar shows. Nothing when no bar shows.
+void MouseWheel(TScrollBox& box, Integer wheelDelta, TShiftState shift = {});
+} // namespace input
+
+// One scroll bar of a scroll box.
+//
+// Range is the extent of the box's content along the bar; with the box's AutoScroll it follows the
+// children (the farthest right or bottom edge of a visible child that is not aligned to the other
+// side, plus the width or height of those that are, plus Margin) and is not stored; setting Range
+// turns AutoScroll off. The bar shows when it is Visible and Range is larger than the client area
+// along it. Position is the part of the content scrolled out of view, kept within
+// 0..Range-ClientSize (0 while the bar does not show). Setting it scrolls: the children keep their
+// Left and Top (the model's positions are those at Position 0); the widgetset shows them moved.
 class TControlScrollBar : public TPersistent {
     VCL_CLASS(TControlScrollBar, TPersistent)
 public:
     TControlScrollBar() = default;
     Integer GetIncrement() const { return FIncrement; }
-    void SetIncrement(Integer value) { FIncrement = value; }
+    void SetIncrement(Integer value);
     Integer GetMargin() const { return FMargin; }
-    void SetMargin(Integer value) { FMargin = value; }
+    void SetMargin(Integer value);
     Integer GetPosition() const { return FPosition; }
-    void SetPosition(Integer value) { FPosition = value; }
+    void SetPosition(Integer value);
     Integer GetRange() const { return FRange; }
-    void SetRange(Integer value) { FRange = value; }
+    void SetRange(Integer value);
     bool GetSmooth() const { return FSmooth; }
     void SetSmooth(bool value) { FSmooth = value; }
     Integer GetSize() const { return FSize; }
@@ -425,10 +446,23 @@ public:
     bool GetTracking() const { return FTracking; }
     void SetTracking(bool value) { FTracking = value; }
     bool GetVisible() const { return FVisible; }
-    void SetVisible(bool value) { FVisible = value; }
+    void SetVisible(bool value);
     void Assign(TPersistent* source) override;
 
+    TScrollBarKind Kind() const { return FKind; }
+    // The bar shows now (see above).
+    bool IsScrollBarVisible() const { return FShowing; }
+    // The largest Position: Range less the client area along the bar, 0 while the bar does not show.
+    Integer ScrollLimit() const;
+    bool IsRangeStored() const;
+
 private:
+    friend class TScrollBox;
+    void Changed();
+
+    TScrollBox* FControl = nullptr;
+    TScrollBarKind FKind = sbHorizontal;
+    bool FShowing = false;
     Integer FIncrement = 8;
     Integer FMargin = 0;
     Integer FPosition = 0;
@@ -439,18 +473,23 @@ private:
     bool FVisible = true;
 };
 
-// A container whose content may be larger than itself.
+// A container whose content may be larger than itself: scroll bars appear when it is (see
+// TControlScrollBar) and scroll the children. The client area lies inside the border (2 pixels for
+// bsSingle, the platform's sunken edge) and beside the bars that show (ScrollBarSize each).
 class TScrollBox : public TWinControl {
     VCL_CLASS(TScrollBox, TWinControl)
 public:
+    // The thickness of a scroll bar, as the platform's standard metrics give it.
+    static constexpr Integer ScrollBarSize = 16;
+
     // 185 x 41, a single border.
     explicit TScrollBox(TComponent* AOwner);
     ~TScrollBox() override;
 
     bool GetAutoScroll() const { return FAutoScroll; }
-    void SetAutoScroll(bool value) { FAutoScroll = value; }
+    void SetAutoScroll(bool value);
     TBorderStyle GetBorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle value) { FBorderStyle = value; }
+    void SetBorderStyle(TBorderStyle value);
     TControlScrollBar* GetHorzScrollBar() const { return FHorzScrollBar.get(); }
     void SetHorzScrollBar(TControlScrollBar* value) { FHorzScrollBar->Assign(value); }
     TControlScrollBar* GetVertScrollBar() const { return FVertScrollBar.get(); }
@@ -458,11 +497,28 @@ public:
     TNotifyEvent GetOnResize() const { return FOnResize; }
     void SetOnResize(TNotifyEvent value) { FOnResize = value; }
 
+    TRect GetClientRect() const override;
+    void Loaded() override;
+
 protected:
+    std::unique_ptr<TControlPeer> CreatePeer() override;
+    void InitializePeer() override;
+    void AlignControls(TRect& rect) override;
+    void ChildLayoutChanged(TControl* control) override;
+    void BoundsChanged() override;
+    void Ctl3DChanged() override;
+
     TNotifyEvent FOnResize;
 
 private:
+    friend class TControlScrollBar;
+    // Recomputes the auto range, which bars show and the positions' limits, and tells the peer.
+    void UpdateScrollBars();
+    TScrollBarState StateOf(const TControlScrollBar& bar) const;
+    Integer BorderWidth() const;
+
     bool FAutoScroll = true;
+    bool FUpdating = false;
     TBorderStyle FBorderStyle = bsSingle;
     std::unique_ptr<TControlScrollBar> FHorzScrollBar;
     std::unique_ptr<TControlScrollBar> FVertScrollBar;

@@ -22,18 +22,30 @@
 
 #include <vcl/ActnList.h>
 #include <vcl/Classes.h>
+#include <vcl/Graphics.h>
 
 namespace vcl {
 
 class TMenu;
 class TMenuItem;
+class TPopupMenu;
 class TCustomImageList;
 class TBitmap;
+class TControl;
 
 namespace input {
 // A person's choice of the item in its menu: the item must be enabled and visible, and so must every
 // item above it (EInvalidOperation otherwise); then the item's Click.
 void ChooseMenuItem(TMenuItem& item);
+// A person's right click on the control at a screen position, or the context-menu key while it has the
+// focus (without a position: the menu shows at the control's top left corner). The control must be
+// showing (EInvalidOperation otherwise). The first control from it up through its parents that is
+// enabled and names a popup menu with AutoPopup shows that menu (PopupComponent is that control, then
+// Popup); a disabled control, or one without such a menu, leaves the click to its parent, as the
+// platform's windows pass an unhandled context-menu message on. Nothing happens at design time.
+// Returns the menu shown, nil when none.
+TPopupMenu* ContextPopup(TControl& control, Integer x, Integer y);
+TPopupMenu* ContextPopup(TControl& control);
 } // namespace input
 
 // A key as text ("Ctrl+S", "Shift+Del", "F5") and back; 0 and "" for none. A text that names no key
@@ -221,6 +233,17 @@ public:
 
 VCL_ENUM(TPopupAlignment, paLeft, paRight, paCenter)
 
+// What a widgetset implements to show popup menus (one without it shows none): TPopupMenu::Popup hands
+// it the menu after OnPopup. The widgetset builds the menu's items as its main menus do, shows them at
+// the screen position (Alignment says which side of the menu x is) and returns without waiting; a
+// person's choice goes to input::ChooseMenuItem. The menu may change or be freed while it shows: the
+// widgetset then closes what it shows.
+class TPopupMenuHost {
+public:
+    virtual ~TPopupMenuHost() = default;
+    virtual void ShowPopupMenu(TPopupMenu& menu, Integer x, Integer y) = 0;
+};
+
 class TPopupMenu : public TMenu {
     VCL_CLASS(TPopupMenu, TMenu)
 public:
@@ -236,8 +259,12 @@ public:
     TComponent* GetPopupComponent() const { return FPopupComponent; }
     void SetPopupComponent(TComponent* value) { FPopupComponent = value; }
 
-    // Shows the menu at a screen position: fires OnPopup. Without a widgetset menu nothing is shown.
+    // Shows the menu at a screen position: fires OnPopup, then hands the menu to the widgetset's
+    // TPopupMenuHost (without one nothing is shown). Returns once the menu shows; the choice of an
+    // item runs its Click later, as in a main menu.
     virtual void Popup(Integer x, Integer y);
+    // Where the menu was shown last.
+    TPoint GetPopupPoint() const { return FPopupPoint; }
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -246,6 +273,7 @@ private:
     TPopupAlignment FAlignment = paLeft;
     TNotifyEvent FOnPopup;
     TComponent* FPopupComponent = nullptr;
+    TPoint FPopupPoint{};
 };
 
 } // namespace vcl

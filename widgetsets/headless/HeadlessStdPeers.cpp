@@ -131,7 +131,37 @@ public:
     }
 };
 
+std::string Describe(const TScrollBarState& bar) {
+    if (!bar.Visible) return "-";
+    return std::to_string(bar.Position) + "/" + std::to_string(bar.Range) + "+" + std::to_string(bar.Page);
+}
+
 } // namespace
+
+THeadlessScrollBoxPeer::THeadlessScrollBoxPeer(TScrollBox& box, THeadlessWidgetSet& ws)
+    : TRecordingWinPeer(box, "ScrollBox", ws), FBox(box) {}
+
+void THeadlessScrollBoxPeer::SetScrollState(const TRect& clientRect, const TScrollBarState& horz,
+                                            const TScrollBarState& vert) {
+    ClientRect = clientRect;
+    HorzScroll = horz;
+    VertScroll = vert;
+    Record("Scroll=client " + std::to_string(clientRect.Left) + "," + std::to_string(clientRect.Top) + "," +
+           std::to_string(clientRect.Width()) + "," + std::to_string(clientRect.Height()) + " h " +
+           Describe(horz) + " v " + Describe(vert));
+}
+
+void THeadlessScrollBoxPeer::UserScrolls(TScrollBarKind kind, Integer position) {
+    input::Scroll(FBox, kind, position);
+}
+
+void THeadlessScrollBoxPeer::UserWheels(Integer wheelDelta, TShiftState shift) {
+    input::MouseWheel(FBox, wheelDelta, shift);
+}
+
+std::unique_ptr<TScrollBoxPeer> THeadlessWidgetSet::CreateScrollBoxPeer(TScrollBox& box) {
+    return std::make_unique<THeadlessScrollBoxPeer>(box, *this);
+}
 
 std::unique_ptr<TGroupBoxPeer> THeadlessWidgetSet::CreateGroupBoxPeer(TCustomGroupBox& box) {
     return std::make_unique<TGroupBoxRecorder>(box, *this);

@@ -409,3 +409,48 @@ std::unique_ptr<TPlaceholderPeer> THeadlessWidgetSet::CreatePlaceholderPeer(TPla
 }
 
 } // namespace vcl::headless
+
+namespace vcl::headless {
+
+// ---------------------------------------------------------------------------------------------------
+// Popup menus
+
+namespace {
+bool Holds(const TMenuItem& parent, const TMenuItem& item) {
+    for (int i = 0; i < parent.Count(); ++i)
+        if (parent.Items(i) == &item || Holds(*parent.Items(i), item)) return true;
+    return false;
+}
+} // namespace
+
+void THeadlessWidgetSet::ShowPopupMenu(TPopupMenu& menu, Integer x, Integer y) {
+    FPopup = std::make_unique<input::detail::TFreeWatch>(menu);
+    FPopupMenu = &menu;
+    FPopupPoint = Point(x, y);
+    ++FPopupCount;
+    FLog.push_back("Popup=" + (menu.GetName().empty() ? AnsiString(menu.ClassName()) : menu.GetName()) +
+                   " at " + std::to_string(x) + "," + std::to_string(y));
+}
+
+TPopupMenu* THeadlessWidgetSet::ShownPopup() const {
+    if (FPopup == nullptr || FPopup->Gone()) return nullptr;
+    return FPopupMenu;
+}
+
+void THeadlessWidgetSet::UserChoosesPopupItem(TMenuItem& item) {
+    TPopupMenu* menu = ShownPopup();
+    if (menu == nullptr)
+        throw EInvalidOperation("Cannot choose " + item.GetName() + ": no popup menu is showing");
+    if (!Holds(*menu->GetItems(), item))
+        throw EInvalidOperation("Cannot choose " + item.GetName() + ": it is not an item of " +
+                                menu->GetName());
+    // The menu closes before the item's click runs, as a real one does.
+    FPopup.reset();
+    input::ChooseMenuItem(item);
+}
+
+void THeadlessWidgetSet::UserDismissesPopup() {
+    FPopup.reset();
+}
+
+} // namespace vcl::headless

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,8 +89,8 @@ public:
 
     TControl& Control() const { return FControl; }
     // "Edit", "ComboBox", "ListBox", "CheckBox", "Button", "Label", "Panel", "RadioGroup", "SpinEdit",
-    // "CheckListBox", "Form", "Placeholder", "WinControl", "GroupBox", "RadioButton", "Memo", "ScrollBar",
-    // "Bevel", "Shape", "Image", "Splitter" or "SpeedButton"; the common controls' kinds are in
+    // "CheckListBox", "Form", "Placeholder", "WinControl", "ScrollBox", "GroupBox", "RadioButton", "Memo",
+    // "ScrollBar", "Bevel", "Shape", "Image", "Splitter" or "SpeedButton"; the common controls' kinds are in
     // HeadlessComCtrls.h.
     const std::string& Kind() const { return FKind; }
     // The parent's peer when this one was made (nil for a top control or a parent without one).
@@ -157,6 +158,11 @@ public:
     bool Checked = false; // a radio button's check, a speed button's Down
     // --- memo
     Integer ScrollBars = 0;
+    // --- scroll box ("ScrollBox"): the client area and both bars as last told; a child shows at its
+    // bounds minus the positions
+    TRect ClientRect;
+    TScrollBarState HorzScroll;
+    TScrollBarState VertScroll;
     // --- scroll bar
     bool Vertical = false;
     Integer RangeMin = 0;
@@ -193,7 +199,9 @@ private:
     THeadlessPeer* FParentPeer = nullptr;
 };
 
-class THeadlessWidgetSet : public TWidgetSet, public TStdPeerFactory {
+// Popup menus show as a record of the menu and its position (no window): a test looks at ShownPopup()
+// and chooses an item as a person would.
+class THeadlessWidgetSet : public TWidgetSet, public TStdPeerFactory, public TPopupMenuHost {
 public:
     THeadlessWidgetSet() = default;
     // Stops being the active widgetset; peers still alive stop logging to it.
@@ -213,6 +221,7 @@ public:
     std::unique_ptr<TCheckListBoxPeer> CreateCheckListBoxPeer(TCheckListBox& list) override;
     std::unique_ptr<TFormPeer> CreateFormPeer(TCustomForm& form) override;
     std::unique_ptr<TWinControlPeer> CreateWinControlPeer(TWinControl& control) override;
+    std::unique_ptr<TScrollBoxPeer> CreateScrollBoxPeer(TScrollBox& box) override;
     std::unique_ptr<TPlaceholderPeer> CreatePlaceholderPeer(TPlaceholderControl& control) override;
     // The common controls (HeadlessComCtrls.h).
     std::unique_ptr<TPageControlPeer> CreatePageControlPeer(TPageControl& pages) override;
@@ -234,6 +243,22 @@ public:
     std::unique_ptr<TSplitterPeer> CreateSplitterPeer(TSplitter& splitter) override;
     std::unique_ptr<TSpeedButtonPeer> CreateSpeedButtonPeer(TSpeedButton& button) override;
 
+    // --- popup menus. One shows at a time (showing another closes the first); it closes when a
+    // person chooses an item or dismisses it, and when the menu is freed. Logged as
+    // "Popup=PopupMenu1 at 10,20" (the menu's name, else its class).
+    void ShowPopupMenu(TPopupMenu& menu, Integer x, Integer y) override;
+    // The menu showing, nil when none.
+    TPopupMenu* ShownPopup() const;
+    // Where it shows, in screen coordinates.
+    TPoint PopupPoint() const { return FPopupPoint; }
+    // How many popups were shown since the widgetset was made.
+    int PopupCount() const { return FPopupCount; }
+    // A person's choice of an item of the menu showing (one of its items at any depth): the menu closes,
+    // then input::ChooseMenuItem. EInvalidOperation when no menu shows or the item is not in it.
+    void UserChoosesPopupItem(TMenuItem& item);
+    // A click beside the menu or Escape: it closes, nothing is chosen.
+    void UserDismissesPopup();
+
     // The peers alive now, in the order they were made.
     const std::vector<THeadlessPeer*>& Peers() const { return FPeers; }
     // Every update of every peer in order, as "Edit1.Text=abc" (the control's name, else its class):
@@ -248,6 +273,10 @@ private:
     friend class THeadlessPeer;
     std::vector<THeadlessPeer*> FPeers;
     TUpdateLog FLog{LogLimit};
+    std::unique_ptr<input::detail::TFreeWatch> FPopup; // watches the menu showing
+    TPopupMenu* FPopupMenu = nullptr;                  // valid while FPopup says it is not gone
+    TPoint FPopupPoint;
+    int FPopupCount = 0;
 };
 
 // The control's headless peer; nil when it has none (or one of another widgetset).
@@ -481,6 +510,21 @@ public:
     void BeginModal() override;
     void EndModal() override;
     void BringToFront() override;
+};
+
+class THeadlessScrollBoxPeer final : public TRecordingWinPeer<TScrollBoxPeer> {
+public:
+    THeadlessScrollBoxPeer(TScrollBox& box, THeadlessWidgetSet& ws);
+    // Recorded as "Scroll=client 2,2,150,80 h 0/300+150 v 40/500+80": position/range+page of each bar
+    // that shows, "-" for one that does not.
+    void SetScrollState(const TRect& clientRect, const TScrollBarState& horz,
+                        const TScrollBarState& vert) override;
+    // A person's drag of a bar to a position, and a turn of the wheel.
+    void UserScrolls(TScrollBarKind kind, Integer position);
+    void UserWheels(Integer wheelDelta, TShiftState shift = {});
+
+private:
+    TScrollBox& FBox;
 };
 
 class THeadlessWinControlPeer final : public TRecordingWinPeer<TWinControlPeer> {

@@ -201,6 +201,7 @@ void TControl::SetParent(TWinControl* AParent) {
     if (auto* self = ObjectAs<TWinControl>(this)) self->ParentCtl3DChanged();
     if (AParent->HandleAllocated()) HandleNeeded();
     if (FAlign != alNone) AParent->Realign();
+    AParent->ChildLayoutChanged(this);
 }
 
 TControl* TControl::GetTopParent() const {
@@ -227,6 +228,7 @@ void TControl::SetBounds(Integer left, Integer top, Integer width, Integer heigh
 void TControl::BoundsChanged() {
     UpdatePeer<TControlPeer>([&](TControlPeer& p) { p.SetBounds(FLeft, FTop, FWidth, FHeight); });
     if (FParent != nullptr && FAlign != alNone) FParent->Realign();
+    if (FParent != nullptr) FParent->ChildLayoutChanged(this);
 }
 
 void TControl::SetAlign(TAlign value) {
@@ -244,6 +246,7 @@ void TControl::SetVisible(bool value) {
 void TControl::VisibleChanged() {
     UpdatePeer<TControlPeer>([&](TControlPeer& p) { p.SetVisible(FVisible); });
     if (FParent != nullptr && FAlign != alNone) FParent->Realign();
+    if (FParent != nullptr) FParent->ChildLayoutChanged(this);
 }
 
 bool TControl::IsShowing() const {
@@ -526,6 +529,7 @@ void TWinControl::ChildRemoved(TControl* control) {
     if (auto* w = ObjectAs<TWinControl>(control))
         FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
     if (control->GetAlign() != alNone && !Is(csDestroying)) Realign();
+    if (!Is(csDestroying)) ChildLayoutChanged(control);
 }
 
 void TWinControl::ForgetFocus(const TControl* control) {

@@ -4,6 +4,7 @@
 #include <vcl/Input.h>
 #include <vcl/Menus.h>
 #include <vcl/Pictures.h>
+#include <vcl/WidgetSet.h>
 
 #include <algorithm>
 #include <array>
@@ -146,6 +147,36 @@ void ChooseMenuItem(TMenuItem& item) {
                                     (item.GetName().empty() ? item.GetCaption() : item.GetName()) +
                                     ": it is disabled or invisible");
     item.Click();
+}
+
+TPopupMenu* ContextPopup(TControl& control, Integer x, Integer y) {
+    if (!control.IsShowing())
+        throw EInvalidOperation(
+            "Cannot open the context menu of " +
+            (control.GetName().empty() ? AnsiString(control.ClassName()) : control.GetName()) +
+            ": it is invisible");
+    for (TControl* c = &control; c != nullptr; c = c->GetParent()) {
+        if (c->Is(csDesigning)) return nullptr;
+        if (!c->GetEnabled()) continue;
+        TPopupMenu* menu = c->GetPopupMenu();
+        if (menu == nullptr || !menu->GetAutoPopup()) continue;
+        menu->SetPopupComponent(c);
+        menu->Popup(x, y);
+        return menu;
+    }
+    return nullptr;
+}
+
+TPopupMenu* ContextPopup(TControl& control) {
+    // The control's top left corner on the screen, as far as the model knows it: the top control's
+    // position is its place on the screen; frames and menu bars are the widgetset's.
+    Int64 x = 0;
+    Int64 y = 0;
+    for (const TControl* c = &control; c != nullptr; c = c->GetParent()) {
+        x += c->GetLeft();
+        y += c->GetTop();
+    }
+    return ContextPopup(control, ClampCoordinate(x), ClampCoordinate(y));
 }
 
 } // namespace input
@@ -454,8 +485,13 @@ TMainMenu::TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TMenu(AOwner) {}
 
-void TPopupMenu::Popup(Integer, Integer) {
+void TPopupMenu::Popup(Integer x, Integer y) {
+    FPopupPoint = Point(x, y);
+    // OnPopup may still change the items (enable, check, hide them): the widgetset builds them after.
+    const input::detail::TFreeWatch watch(*this);
     FOnPopup(this);
+    if (watch.Gone()) return;
+    if (auto* host = dynamic_cast<TPopupMenuHost*>(&WidgetSet())) host->ShowPopupMenu(*this, x, y);
 }
 
 void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
