@@ -288,9 +288,74 @@ void TQtPlaceholderPeer::SetLabel(const AnsiString& label) {
     FWidget->update();
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Scroll box
+
+TQtScrollBoxPeer::TQtScrollBoxPeer(TScrollBox& box)
+    : TQtWinPeer(box, new QFrame), FBox(box), FViewport(new QWidget(FWidget)),
+      FContent(new QWidget(FViewport)), FHorz(new QScrollBar(Qt::Horizontal, FWidget)),
+      FVert(new QScrollBar(Qt::Vertical, FWidget)) {
+    FWidget->setAutoFillBackground(true);
+    FHorz->hide();
+    FVert->hide();
+    // The bars take no focus: the model's focus stays where it is, as a click on a scroll bar leaves it.
+    FHorz->setFocusPolicy(Qt::NoFocus);
+    FVert->setFocusPolicy(Qt::NoFocus);
+    auto connect = [this](QScrollBar* bar, TScrollBarKind kind) {
+        QObject::connect(bar, &QScrollBar::valueChanged, Link(), [this, kind](int value) {
+            if (Link()->Control() == nullptr) return;
+            Deliver(&FBox, [&] { input::Scroll(FBox, kind, value); });
+        });
+    };
+    connect(FHorz, sbHorizontal);
+    connect(FVert, sbVertical);
+    Watch(FWidget);
+}
+
+void TQtScrollBoxPeer::SetScrollState(const TRect& clientRect, const TScrollBarState& horz,
+                                      const TScrollBarState& vert) {
+    const int border = std::max(0, clientRect.Left);
+    FWidget->setFrameStyle(border > 0 ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+    FWidget->setLineWidth(border);
+    const QRect client =
+        WidgetGeometry(clientRect.Left, clientRect.Top, clientRect.Width(), clientRect.Height());
+    FViewport->setGeometry(client);
+    FContent->setGeometry(WidgetGeometry(-Int64{horz.Position}, -Int64{vert.Position},
+                                         std::max(horz.Range, horz.Page), std::max(vert.Range, vert.Page)));
+    const int size = TScrollBox::ScrollBarSize;
+    auto place = [](QScrollBar* bar, const TScrollBarState& state, const QRect& at) {
+        const QSignalBlocker quiet(bar);
+        bar->setRange(0, std::max(0, state.Range - state.Page));
+        bar->setPageStep(std::max(1, state.Page));
+        bar->setSingleStep(std::max(1, state.Increment));
+        bar->setValue(state.Position);
+        bar->setGeometry(at);
+        bar->setVisible(state.Visible);
+    };
+    place(FHorz, horz, QRect(client.left(), client.bottom() + 1, client.width(), size));
+    place(FVert, vert, QRect(client.right() + 1, client.top(), size, client.height()));
+}
+
+bool TQtScrollBoxPeer::Event(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        // Wheel turns that no child took (an edit takes none) arrive here.
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->angleDelta();
+        const TShiftState shift = ToShiftState(wheel->modifiers());
+        const int d = delta.y() != 0 ? delta.y() : delta.x();
+        if (d != 0) Deliver(&FBox, [&] { input::MouseWheel(FBox, d, shift); });
+        return true;
+    }
+    return TQtWinPeer::Event(watched, event);
+}
+
 } // namespace vcl::qtws
 
 namespace vcl {
+
+std::unique_ptr<TScrollBoxPeer> TQtWidgetSet::CreateScrollBoxPeer(TScrollBox& box) {
+    return std::make_unique<qtws::TQtScrollBoxPeer>(box);
+}
 
 std::unique_ptr<TPlaceholderPeer> TQtWidgetSet::CreatePlaceholderPeer(TPlaceholderControl& control) {
     return std::make_unique<qtws::TQtPlaceholderPeer>(control);

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include <functional>
 #include <vector>
@@ -146,6 +147,33 @@ protected:
 
 private:
     TCheckListBox& FCheckList;
+};
+
+// A scroll box: a frame as wide as the model's border, the client area (a viewport that clips) with
+// the content inside it, and the bars beside it, all placed where the model says. The children's
+// widgets live in the content, at their model bounds; scrolling moves the content by the positions,
+// so no child's geometry changes. A person's drag of a bar and the wheel over the box reach the model
+// (input::Scroll, input::MouseWheel), which tells the peer the new position.
+class TQtScrollBoxPeer final : public TQtWinPeer<TScrollBoxPeer, QFrame> {
+public:
+    explicit TQtScrollBoxPeer(TScrollBox& box);
+
+    QWidget* ClientWidget() const override { return FContent; }
+    void SetScrollState(const TRect& clientRect, const TScrollBarState& horz,
+                        const TScrollBarState& vert) override;
+
+    QScrollBar* HorzBar() const { return FHorz; }
+    QScrollBar* VertBar() const { return FVert; }
+
+protected:
+    bool Event(QObject* watched, QEvent* event) override;
+
+private:
+    TScrollBox& FBox;
+    QWidget* FViewport;
+    QWidget* FContent;
+    QScrollBar* FHorz;
+    QScrollBar* FVert;
 };
 
 } // namespace vcl::qtws

@@ -12,6 +12,7 @@
 
 #include "QtPeer.h"
 #include "QtStdCtrlPeers.h"
+#include "QtWidgetSet.h"
 
 namespace vcl::qtws {
 
@@ -107,4 +108,68 @@ void TQtMenuBar::Rebuild() {
     }
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Popup menus
+
+TQtPopupMenu::TQtPopupMenu(TPopupMenu& menu, QPoint at) : TComponent(nullptr), FMenu(&menu) {
+    auto* control = dynamic_cast<TControl*>(menu.GetPopupComponent());
+    QWidget* owner = control != nullptr ? QtWidgetOf(*control) : nullptr;
+    FQMenu = new QMenu(owner);
+    FQMenu->setObjectName(ToQ(menu.GetName()));
+    FillQtMenu(*FQMenu, *menu.GetItems());
+    // Deleted later, never inside the signal of one of its own actions.
+    QObject::connect(FQMenu, &QMenu::aboutToHide, FQMenu, &QObject::deleteLater);
+    FMenu->FreeNotification(this);
+    FListener = FMenu->AddListener([this](TMenuItem*) { Close(); });
+    const int width = FQMenu->sizeHint().width();
+    if (menu.GetAlignment() == paRight) at.rx() -= width;
+    if (menu.GetAlignment() == paCenter) at.rx() -= width / 2;
+    FQMenu->popup(at);
+}
+
+TQtPopupMenu::~TQtPopupMenu() {
+    if (FMenu != nullptr) {
+        FMenu->RemoveListener(FListener);
+        FMenu->RemoveFreeNotification(this);
+    }
+    Close();
+}
+
+QMenu* TQtPopupMenu::Menu() const {
+    return FQMenu && FQMenu->isVisible() ? FQMenu.data() : nullptr;
+}
+
+void TQtPopupMenu::Close() {
+    if (!FQMenu) return;
+    QMenu* menu = FQMenu;
+    FQMenu = nullptr;
+    // Hiding runs aboutToHide, which deletes it later; one never shown is deleted later too.
+    menu->hide();
+    menu->deleteLater();
+}
+
+void TQtPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation != opRemove || AComponent != FMenu) return;
+    // A menu being freed has dropped its listeners already.
+    FMenu = nullptr;
+    Close();
+}
+
 } // namespace vcl::qtws
+
+namespace vcl {
+
+TQtWidgetSet::TQtWidgetSet() = default;
+TQtWidgetSet::~TQtWidgetSet() = default;
+
+void TQtWidgetSet::ShowPopupMenu(TPopupMenu& menu, Integer x, Integer y) {
+    FPopup.reset();
+    FPopup = std::make_unique<qtws::TQtPopupMenu>(menu, QPoint(x, y));
+}
+
+QMenu* TQtWidgetSet::ShownPopup() const {
+    return FPopup != nullptr ? FPopup->Menu() : nullptr;
+}
+
+} // namespace vcl

@@ -38,4 +38,30 @@ private:
 // Fills a Qt menu with the items below parent (separators, check marks, short cuts, sub menus).
 void FillQtMenu(QMenu& target, TMenuItem& parent);
 
+// A popup menu showing as a QMenu, its items built as the menu bar builds its menus. The QMenu's
+// actions name the model's items, so it closes when the menu's tree changes or the menu is freed; it
+// deletes itself once closed (a person's choice closes it before the item's Click runs).
+class TQtPopupMenu final : public TComponent {
+public:
+    // Shown at the screen position, on the side of it that the menu's Alignment says; inside the window
+    // of the control that showed it, when it has one.
+    TQtPopupMenu(TPopupMenu& menu, QPoint at);
+    TQtPopupMenu(const TQtPopupMenu&) = delete;
+    TQtPopupMenu& operator=(const TQtPopupMenu&) = delete;
+    ~TQtPopupMenu() override;
+
+    // Nil once it closed.
+    QMenu* Menu() const;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    void Close();
+
+    QPointer<QMenu> FQMenu;
+    TPopupMenu* FMenu;
+    int FListener = 0;
+};
+
 } // namespace vcl::qtws

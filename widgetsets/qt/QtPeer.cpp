@@ -1,12 +1,15 @@
 #include "QtPeer.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QRegularExpression>
+
+#include "QtWidgetSet.h"
 
 #include <algorithm>
 
@@ -371,6 +374,67 @@ QRect WidgetGeometry(Int64 left, Int64 top, Int64 width, Int64 height, Int64 min
     return QRect(static_cast<int>(std::clamp(left, -max, max)), static_cast<int>(std::clamp(top, -max, max)),
                  static_cast<int>(std::clamp(width, minSize, maxSize)),
                  static_cast<int>(std::clamp(height, minSize, maxSize)));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Context menus
+
+namespace {
+
+// Sees every context-menu event and key press first (an application's filter runs before the
+// widgets' own), so the parts of a control (a combo box's line edit, a list's viewport) and widgets
+// that turn context menus off alike lead to the control.
+class TContextMenuHook final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool menuEvent = event->type() == QEvent::ContextMenu;
+        if (!menuEvent && event->type() != QEvent::KeyPress) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr) return false;
+        bool byKey = false;
+        if (!menuEvent) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            byKey = key->key() == Qt::Key_Menu ||
+                    (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+            if (!byKey) return false;
+        } else {
+            byKey = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+        }
+        TControl* control = ControlOfWidget(widget);
+        if (control == nullptr) return false;
+        // The key: at the control's top left corner; the mouse: where it is.
+        QPoint at = menuEvent && !byKey ? static_cast<QContextMenuEvent*>(event)->globalPos() : QPoint();
+        if (byKey) {
+            const QWidget* own = QtWidgetOf(*control);
+            at = (own != nullptr ? own : widget)->mapToGlobal(QPoint(0, 0));
+        }
+        Deliver(control, [&] { input::ContextPopup(*control, at.x(), at.y()); });
+        event->accept();
+        return true;
+    }
+};
+
+} // namespace
+
+void InstallContextMenuHook() {
+    // One per application object: a later QApplication (tests make several) gets its own.
+    static QPointer<QObject> hook;
+    if (hook || qApp == nullptr) return;
+    hook = new TContextMenuHook(qApp);
+    qApp->installEventFilter(hook);
+}
+
+TControl* ControlOfWidget(QWidget* widget) {
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        for (QObject* child : w->children())
+            if (auto* link = dynamic_cast<TPeerLink*>(child); link != nullptr && link->Control() != nullptr)
+                return link->Control();
+        if (w->isWindow()) break;
+    }
+    return nullptr;
 }
 
 } // namespace vcl::qtws

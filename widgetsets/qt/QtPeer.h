@@ -58,12 +58,21 @@ bool RouteKeyPress(TWinControl& control, QKeyEvent& event,
 
 // --- the link between a widget and its control
 
+// A person's right click (or the context-menu key, or Shift+F10) in any widget of a control reaches
+// the model as input::ContextPopup, whichever widget of the control Qt gives the event to; no widget
+// shows a context menu of its own. Installed on the application once, when the first peer is made.
+void InstallContextMenuHook();
+// The control whose peer's widget is the widget or holds it; nil when none.
+TControl* ControlOfWidget(QWidget* widget);
+
 // Lives as a child of the peer's widget, so it outlives the peer until the widget itself is deleted
 // (which happens later, never inside one of the widget's own events). Every connection and event
 // filter of a peer goes through its link and does nothing once the peer is gone.
 class TPeerLink final : public QObject {
 public:
-    explicit TPeerLink(QWidget* widget, TControl* control) : QObject(widget), FControl(control) {}
+    explicit TPeerLink(QWidget* widget, TControl* control) : QObject(widget), FControl(control) {
+        InstallContextMenuHook();
+    }
 
     TControl* Control() const { return FControl; }
     void Forget() { FControl = nullptr; }

@@ -26,11 +26,16 @@
 
 #include <vcl/Dialogs.h>
 #include <vcl/Forms.h>
+#include <vcl/Menus.h>
 #include <vcl/StdPeers.h>
 #include <vcl/WidgetSet.h>
 
 class QApplication;
+namespace vcl::qtws {
+class TQtPopupMenu;
+}
 class QEventLoop;
+class QMenu;
 class QTimer;
 class QWidget;
 
@@ -47,9 +52,14 @@ void UsePrivateRuntimeDir();
 // True when Qt runs without a screen a person can see (the offscreen or minimal platform).
 bool QtIsHeadless();
 
-// The factory of Qt peers.
-class TQtWidgetSet : public TWidgetSet, public TStdPeerFactory, public TFileDialogHost {
+// The factory of Qt peers. Popup menus show as a QMenu, one at a time.
+class TQtWidgetSet : public TWidgetSet,
+                     public TStdPeerFactory,
+                     public TFileDialogHost,
+                     public TPopupMenuHost {
 public:
+    TQtWidgetSet();
+    ~TQtWidgetSet() override;
     const char* Name() const override { return "qt"; }
 
     std::unique_ptr<TEditPeer> CreateEditPeer(TCustomEdit& edit) override;
@@ -65,6 +75,7 @@ public:
     std::unique_ptr<TCheckListBoxPeer> CreateCheckListBoxPeer(TCheckListBox& list) override;
     std::unique_ptr<TFormPeer> CreateFormPeer(TCustomForm& form) override;
     std::unique_ptr<TWinControlPeer> CreateWinControlPeer(TWinControl& control) override;
+    std::unique_ptr<TScrollBoxPeer> CreateScrollBoxPeer(TScrollBox& box) override;
     std::unique_ptr<TPlaceholderPeer> CreatePlaceholderPeer(TPlaceholderControl& control) override;
     // The common controls (QtComCtrlsPeers.h).
     std::unique_ptr<TPageControlPeer> CreatePageControlPeer(TPageControl& pages) override;
@@ -88,6 +99,13 @@ public:
     std::unique_ptr<TSpeedButtonPeer> CreateSpeedButtonPeer(TSpeedButton& button) override;
     // A QFileDialog, modal; the modal hook runs once it is showing.
     bool RunFileDialog(TOpenDialog& dialog, bool save) override;
+    // The menu's items as the menu bar shows them, in a QMenu at the screen position; returns at once.
+    void ShowPopupMenu(TPopupMenu& menu, Integer x, Integer y) override;
+    // The QMenu showing, nil when none.
+    QMenu* ShownPopup() const;
+
+private:
+    std::unique_ptr<qtws::TQtPopupMenu> FPopup;
 };
 
 // Runs the application's schedule on Qt's event loop: one single-shot QTimer, always armed for the
