@@ -1,5 +1,5 @@
 // The peers of the standard controls that came after the widgetset contract (WidgetSet.h): group box,
-// radio button, memo, scroll bar, bevel, shape, image, splitter and speed button.
+// radio button, memo, scroll bar, scroll box, bevel, shape, image, splitter and speed button.
 //
 // A widgetset that shows them derives its factory from TStdPeerFactory as well as from TWidgetSet; the
 // models find it with StdPeerFactory(), which is nil for a widgetset without it, and then make no peer
@@ -16,6 +16,7 @@ class TCustomGroupBox;
 class TRadioButton;
 class TCustomMemo;
 class TScrollBar;
+class TScrollBox;
 class TBevel;
 class TShape;
 class TImage;
@@ -47,6 +48,25 @@ public:
     virtual void SetKind(bool /*vertical*/) {}
     virtual void SetRange(Integer /*min*/, Integer /*max*/, Integer /*pageSize*/) {}
     virtual void SetPosition(Integer /*position*/) {}
+};
+
+// A scroll box: its children's widgets sit in the client area, moved by the scroll positions. The
+// model keeps the children's bounds as they are at position 0 (it never moves them to scroll), so the
+// peer shows each child at its bounds minus (horizontal position, vertical position).
+struct TScrollBarState {
+    bool Visible = false;  // the bar shows
+    Integer Range = 0;     // the extent of the content along the bar
+    Integer Page = 0;      // the part of it the client area shows
+    Integer Position = 0;  // 0..Range-Page: what shows at the client area's edge
+    Integer Increment = 0; // a line step of the bar's arrows
+};
+
+class TScrollBoxPeer : public TWinControlPeer {
+public:
+    // The client area in the control's own coordinates (inside the border, beside the bars that show)
+    // and both bars, after every change of any of them.
+    virtual void SetScrollState(const TRect& /*clientRect*/, const TScrollBarState& /*horz*/,
+                                const TScrollBarState& /*vert*/) {}
 };
 
 // The graphic controls draw themselves; their peers are told what to draw.
@@ -95,6 +115,8 @@ public:
     virtual std::unique_ptr<TRadioButtonPeer> CreateRadioButtonPeer(TRadioButton&) { return nullptr; }
     virtual std::unique_ptr<TMemoPeer> CreateMemoPeer(TCustomMemo&) { return nullptr; }
     virtual std::unique_ptr<TScrollBarPeer> CreateScrollBarPeer(TScrollBar&) { return nullptr; }
+    // Without it a scroll box is shown as a plain windowed control (it does not scroll).
+    virtual std::unique_ptr<TScrollBoxPeer> CreateScrollBoxPeer(TScrollBox&) { return nullptr; }
     virtual std::unique_ptr<TBevelPeer> CreateBevelPeer(TBevel&) { return nullptr; }
     virtual std::unique_ptr<TShapePeer> CreateShapePeer(TShape&) { return nullptr; }
     virtual std::unique_ptr<TImagePeer> CreateImagePeer(TImage&) { return nullptr; }

@@ -45,7 +45,6 @@ class TSpinEdit;
 class TCheckListBox;
 class TCustomForm;
 class TPlaceholderControl;
-class TScrollBox;
 // The common controls and grids; their peers are declared in ComCtrlsPeers.h.
 class TPageControl;
 class TToolBar;
@@ -207,25 +206,6 @@ public:
     virtual void SetLabel(const AnsiString& /*label*/) {}
 };
 
-// A scroll box: its children's widgets sit in the client area, moved by the scroll positions. The
-// model keeps the children's bounds as they are at position 0 (it never moves them to scroll), so the
-// peer shows each child at its bounds minus (horizontal position, vertical position).
-struct TScrollBarState {
-    bool Visible = false;  // the bar shows
-    Integer Range = 0;     // the extent of the content along the bar
-    Integer Page = 0;      // the part of it the client area shows
-    Integer Position = 0;  // 0..Range-Page: what shows at the client area's edge
-    Integer Increment = 0; // a line step of the bar's arrows
-};
-
-class TScrollBoxPeer : public TWinControlPeer {
-public:
-    // The client area in the control's own coordinates (inside the border, beside the bars that show)
-    // and both bars, after every change of any of them.
-    virtual void SetScrollState(const TRect& /*clientRect*/, const TScrollBarState& /*horz*/,
-                                const TScrollBarState& /*vert*/) {}
-};
-
 // The factory of peers. The defaults make none, which is what the platform's own default widgetset
 // does: every model works without a toolkit.
 class TWidgetSet {
@@ -251,8 +231,6 @@ public:
     virtual std::unique_ptr<TFormPeer> CreateFormPeer(TCustomForm&) { return nullptr; }
     // Without it a placeholder is shown as a plain windowed control.
     virtual std::unique_ptr<TPlaceholderPeer> CreatePlaceholderPeer(TPlaceholderControl&) { return nullptr; }
-    // Without it a scroll box is shown as a plain windowed control (it does not scroll).
-    virtual std::unique_ptr<TScrollBoxPeer> CreateScrollBoxPeer(TScrollBox&) { return nullptr; }
     // Any other windowed control (a plain TWinControl used as a container).
     virtual std::unique_ptr<TWinControlPeer> CreateWinControlPeer(TWinControl&) { return nullptr; }
     // The common controls (ComCtrlsPeers.h).

@@ -14,6 +14,7 @@
 #include <vcl/CheckLst.h>
 #include <vcl/ExtCtrls.h>
 #include <vcl/Spin.h>
+#include <vcl/StdPeers.h>
 
 #include "QtStdPeers.h"
 

@@ -1,5 +1,6 @@
 // The labeled edit and its label, and the scroll box.
 #include <vcl/ExtCtrls.h>
+#include <vcl/StdPeers.h>
 #include <vcl/WidgetSet.h>
 
 #include <algorithm>
@@ -268,7 +269,8 @@ void TScrollBox::Loaded() {
 }
 
 std::unique_ptr<TControlPeer> TScrollBox::CreatePeer() {
-    if (auto peer = WidgetSet().CreateScrollBoxPeer(*this)) return peer;
+    if (TStdPeerFactory* f = StdPeerFactory())
+        if (auto peer = f->CreateScrollBoxPeer(*this)) return peer;
     return TWinControl::CreatePeer();
 }
 
@@ -287,10 +289,9 @@ void TScrollBox::InitializePeer() {
     TWinControl::InitializePeer();
     const Integer b = BorderWidth();
     const TRect client = GetClientRect();
-    UpdatePeer<TControlPeer>([&](TControlPeer& p) {
-        if (auto* peer = dynamic_cast<TScrollBoxPeer*>(&p))
-            peer->SetScrollState(Bounds(b, b, client.Width(), client.Height()), StateOf(*FHorzScrollBar),
-                                 StateOf(*FVertScrollBar));
+    TellPeer<TScrollBoxPeer>(*this, [&](TScrollBoxPeer& p) {
+        p.SetScrollState(Bounds(b, b, client.Width(), client.Height()), StateOf(*FHorzScrollBar),
+                         StateOf(*FVertScrollBar));
     });
 }
 
@@ -370,9 +371,8 @@ void TScrollBox::UpdateScrollBars() {
     FUpdating = false;
     const Integer b = BorderWidth();
     const TRect client = GetClientRect();
-    UpdatePeer<TControlPeer>([&](TControlPeer& p) {
-        if (auto* peer = dynamic_cast<TScrollBoxPeer*>(&p))
-            peer->SetScrollState(Bounds(b, b, client.Width(), client.Height()), StateOf(h), StateOf(v));
+    TellPeer<TScrollBoxPeer>(*this, [&](TScrollBoxPeer& p) {
+        p.SetScrollState(Bounds(b, b, client.Width(), client.Height()), StateOf(h), StateOf(v));
     });
 }
 
