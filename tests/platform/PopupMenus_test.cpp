@@ -179,9 +179,12 @@ TEST_F(PopupMenus, NoMenuShowsWhereNoneWouldPopUpByItself) {
     alone.SetPopupMenu(Read.As<TPopupMenu>("QuietMenu"));
     alone.HandleNeeded();
     EXPECT_EQ(input::ContextPopup(alone, 1, 1), nullptr);
-    // At design time a right click is the designer's.
+    // At design time a right click is the designer's, also on what is hidden at run time.
     Read.Form->SetDesigning(true);
     EXPECT_EQ(input::ContextPopup(Control("Edit1"), 1, 1), nullptr);
+    Control("Edit1").Hide();
+    EXPECT_EQ(input::ContextPopup(Control("Edit1"), 1, 1), nullptr);
+    Control("Edit1").Show();
     EXPECT_EQ(WidgetSet.ShownPopup(), nullptr);
     EXPECT_EQ(WidgetSet.PopupCount(), 0);
     EXPECT_TRUE(Log.Events.empty());

@@ -404,7 +404,8 @@ protected:
             byKey = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
         }
         TControl* control = ControlOfWidget(widget);
-        if (control == nullptr) return false;
+        // A designed form's right clicks are the designer's.
+        if (control == nullptr || control->Is(csDesigning)) return false;
         // The key: at the control's top left corner; the mouse: where it is.
         QPoint at = menuEvent && !byKey ? static_cast<QContextMenuEvent*>(event)->globalPos() : QPoint();
         if (byKey) {

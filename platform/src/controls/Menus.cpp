@@ -150,6 +150,8 @@ void ChooseMenuItem(TMenuItem& item) {
 }
 
 TPopupMenu* ContextPopup(TControl& control, Integer x, Integer y) {
+    // A designer shows controls that are hidden at run time; a right click there is the designer's.
+    if (control.Is(csDesigning)) return nullptr;
     if (!control.IsShowing())
         throw EInvalidOperation(
             "Cannot open the context menu of " +
