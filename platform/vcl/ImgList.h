@@ -51,8 +51,9 @@ public:
     Integer GetHeight() const { return FHeight; }
     void SetHeight(Integer value);
 
-    int Count() const { return static_cast<int>(FImages.size()); }
-    // The pixels of image index (Width x Height); EListError outside 0..Count-1.
+    int Count() const;
+    // The pixels of image index (Width x Height); EListError outside 0..Count-1. The images of
+    // stored data are made on the first call.
     const TRasterImage& GetImage(int index) const;
     // Appends a picture, cut or padded to Width x Height; returns its index.
     int Add(const TRasterImage& image);
@@ -60,7 +61,8 @@ public:
     void Clear();
 
     // The stored "Bitmap" data and back; EInvalidGraphic names what is malformed and leaves the list
-    // as it was.
+    // as it was. The data are checked here, Count, Width and Height follow them at once; the images
+    // are made when first asked for (GetImage, Add, Delete).
     void LoadBitmapData(std::string_view data, std::string_view source);
     RawByteString SaveBitmapData() const;
 
@@ -83,7 +85,12 @@ private:
     bool FShareImages = false;
     Integer FWidth = 16;
     Integer FHeight = 16;
-    std::vector<TRasterImage> FImages;
+    void MakeImages() const;
+
+    // Image lists are used from one thread, as the component model is: GetImage makes these in place.
+    mutable std::vector<TRasterImage> FImages;
+    mutable bool FUnmade = false; // FStored holds FUnmadeCount images not yet in FImages
+    int FUnmadeCount = 0;
     RawByteString FStored; // the data as read, written back while the images are unchanged
 };
 

@@ -7,6 +7,11 @@
 // type at 8 bits or less per sample and 16-bit samples, not interlaced). Other formats (JPEG, icons)
 // are kept and written back, with no pixels.
 //
+// Most graphics that a form file holds are never drawn (a program that converts, lists or designs
+// forms draws nothing), so a graphic is checked when it is given its bytes and decoded when its pixels
+// are first asked for. The check finds everything that could make the decoding fail (and the size);
+// the decoding cannot fail on bytes that passed it.
+//
 // Form files store a graphic as a binary property:
 //
 // - a bitmap's own "Data" (Glyph.Data, Bitmap.Data): the file's size as 4 bytes, then the file;
@@ -45,9 +50,19 @@ struct TRasterImage {
     TRasterImage Crop(Integer x, Integer y, Integer width, Integer height) const;
 };
 
+// A picture's size, as its file gives it.
+struct TGraphicSize {
+    Integer Width = 0;
+    Integer Height = 0;
+};
+
 // The file decoders; EInvalidGraphic for malformed data. source names the data in messages.
 TRasterImage DecodeBmp(std::string_view file, std::string_view source);
 TRasterImage DecodePng(std::string_view file, std::string_view source);
+// What the decoders find wrong, found without decoding: nothing of the pixels' size is allocated (a PNG
+// file's data are inflated through a small window). Raises what the decoder would; else the size.
+TGraphicSize CheckBmp(std::string_view file, std::string_view source);
+TGraphicSize CheckPng(std::string_view file, std::string_view source);
 // A 32-bit BMP file of the pixels (alpha kept), for graphics made in code.
 RawByteString EncodeBmp(const TRasterImage& image);
 
@@ -64,10 +79,13 @@ public:
 
     // The file's bytes as given; empty for an empty graphic.
     const RawByteString& FileBytes() const { return FFile; }
-    // The decoded pixels; empty when the format is not decoded here.
-    const TRasterImage& Image() const { return FImage; }
+    // The decoded pixels, decoded on the first call and kept; empty when the format is not decoded
+    // here.
+    const TRasterImage& Image() const;
 
-    // Takes a file's bytes (empty: the graphic becomes empty). EInvalidGraphic for malformed ones.
+    // Takes a file's bytes (empty: the graphic becomes empty) and checks them; Width and Height are
+    // the file's at once, the pixels are decoded when Image() is first called. EInvalidGraphic for
+    // malformed bytes.
     void LoadFromBytes(std::string_view file, std::string_view source = "graphic");
     // Takes pixels (an EncodeBmp file for a bitmap).
     virtual void SetImage(const TRasterImage& image);
@@ -82,13 +100,17 @@ public:
     void SetOnChange(TNotifyEvent value) { FOnChange = value; }
 
 protected:
-    // Decodes the file into FImage, FWidth, FHeight; raises EInvalidGraphic. The default keeps the
-    // bytes undecoded.
-    virtual void Decode(std::string_view file, std::string_view source);
+    // Checks a file's bytes (EInvalidGraphic) and gives its size. The default, for formats not
+    // decoded here, takes any bytes and gives no size.
+    virtual TGraphicSize CheckFile(std::string_view file, std::string_view source) const;
+    // The pixels of bytes that CheckFile passed; no pixels by default.
+    virtual TRasterImage DecodeFile(std::string_view file) const;
     void Changed();
 
     RawByteString FFile;
-    TRasterImage FImage;
+    // Graphics are used from one thread, as the component model is: Image() fills these in place.
+    mutable TRasterImage FImage;
+    mutable bool FDecoded = true; // FImage holds the pixels of FFile (or of SetImage)
     Integer FWidth = 0;
     Integer FHeight = 0;
     bool FTransparent = false;
@@ -105,7 +127,8 @@ public:
     void DefineProperties(TFiler& filer) override;
 
 protected:
-    void Decode(std::string_view file, std::string_view source) override;
+    TGraphicSize CheckFile(std::string_view file, std::string_view source) const override;
+    TRasterImage DecodeFile(std::string_view file) const override;
 };
 
 // A .png file.
@@ -115,7 +138,8 @@ public:
     TPngImage() = default;
 
 protected:
-    void Decode(std::string_view file, std::string_view source) override;
+    TGraphicSize CheckFile(std::string_view file, std::string_view source) const override;
+    TRasterImage DecodeFile(std::string_view file) const override;
 };
 
 // A graphic of a class that the platform does not decode (JPEG, icons, metafiles): kept under its class

@@ -2,9 +2,10 @@
 #include <vcl/Filer.h>
 #include <vcl/ImgList.h>
 
-#include <zlib.h>
+#include "Inflate.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vcl {
 
@@ -70,77 +71,157 @@ bool Opaque(const TRasterImage& image) {
                        [](std::uint32_t p) { return (p >> 24) == 0xFF; });
 }
 
-std::vector<TRasterImage> ReadIl(std::string_view data, std::string_view source) {
+// What the stored data hold: the images' count and size (the size counts only when there are images).
+struct TListExtent {
+    int Count = 0;
+    Integer Width = 0, Height = 0;
+};
+
+// The parts of "IL" data: the header's count and size, the colour sheet, where the mask sheet starts
+// (0 when the data have none).
+struct TIlParts {
+    int Count = 0, Cx = 0, Cy = 0;
+    std::string_view Colors;
+    std::size_t MaskAt = 0;
+};
+
+TIlParts IlParts(std::string_view data, std::string_view source) {
     if (data.size() < 28) Fail(source, "the image list header is cut short");
-    const int count = static_cast<std::int16_t>(Le16(data, 4));
-    const int cx = static_cast<std::int16_t>(Le16(data, 10));
-    const int cy = static_cast<std::int16_t>(Le16(data, 12));
-    if (count < 0 || cx <= 0 || cy <= 0)
-        Fail(source, "the image list header names " + std::to_string(count) + " images of " +
-                         std::to_string(cx) + " x " + std::to_string(cy));
-    const std::string_view colors = BitmapFileAt(data, 28, source);
-    TRasterImage sheet = DecodeBmp(colors, source);
-    const std::size_t maskAt = 28 + colors.size();
-    if (maskAt + 2 <= data.size() && data[maskAt] == 'B' && data[maskAt + 1] == 'M' && Opaque(sheet)) {
-        const TRasterImage mask = DecodeBmp(BitmapFileAt(data, maskAt, source), source);
+    TIlParts p;
+    p.Count = static_cast<std::int16_t>(Le16(data, 4));
+    p.Cx = static_cast<std::int16_t>(Le16(data, 10));
+    p.Cy = static_cast<std::int16_t>(Le16(data, 12));
+    if (p.Count < 0 || p.Cx <= 0 || p.Cy <= 0)
+        Fail(source, "the image list header names " + std::to_string(p.Count) + " images of " +
+                         std::to_string(p.Cx) + " x " + std::to_string(p.Cy));
+    p.Colors = BitmapFileAt(data, 28, source);
+    const std::size_t maskAt = 28 + p.Colors.size();
+    if (maskAt + 2 <= data.size() && data[maskAt] == 'B' && data[maskAt + 1] == 'M') p.MaskAt = maskAt;
+    return p;
+}
+
+// "IL" data: everything that can be wrong with them. The mask only counts for a sheet without alpha
+// (an opaque one): a damaged mask beside a sheet with alpha is let be, as the images never use it.
+TListExtent CheckIl(std::string_view data, std::string_view source) {
+    const TIlParts p = IlParts(data, source);
+    const TGraphicSize sheet = CheckBmp(p.Colors, source);
+    if (p.MaskAt != 0) {
+        try {
+            (void)CheckBmp(BitmapFileAt(data, p.MaskAt, source), source);
+        } catch (const EInvalidGraphic&) {
+            // only here is the sheet decoded at read time: whether it is opaque decides
+            if (Opaque(DecodeBmp(p.Colors, source))) throw;
+        }
+    }
+    const int columns = std::max(1, sheet.Width / p.Cx);
+    if (static_cast<long>((p.Count + columns - 1) / columns) * p.Cy > sheet.Height)
+        Fail(source, "the bitmap holds fewer than " + std::to_string(p.Count) + " images");
+    // every image is a whole cell but where the sheet is narrower than one
+    return {p.Count, std::min(p.Cx, sheet.Width), p.Cy};
+}
+
+// The images of "IL" data that CheckIl passed.
+std::vector<TRasterImage> MakeIl(std::string_view data) {
+    const std::string_view source = "image list";
+    const TIlParts p = IlParts(data, source);
+    TRasterImage sheet = DecodeBmp(p.Colors, source);
+    if (p.MaskAt != 0 && Opaque(sheet)) {
+        const TRasterImage mask = DecodeBmp(BitmapFileAt(data, p.MaskAt, source), source);
         const auto rows = static_cast<std::size_t>(std::min(mask.Height, sheet.Height));
         const auto columns = static_cast<std::size_t>(std::min(mask.Width, sheet.Width));
         for (std::size_t y = 0; y < rows; ++y) {
             const std::uint32_t* m = &mask.Pixels[y * static_cast<std::size_t>(mask.Width)];
-            std::uint32_t* p = &sheet.Pixels[y * static_cast<std::size_t>(sheet.Width)];
+            std::uint32_t* px = &sheet.Pixels[y * static_cast<std::size_t>(sheet.Width)];
             for (std::size_t x = 0; x < columns; ++x)
-                if ((m[x] & 0x00FFFFFFu) != 0) p[x] = 0;
+                if ((m[x] & 0x00FFFFFFu) != 0) px[x] = 0;
         }
     }
-    const int columns = std::max(1, sheet.Width / cx);
-    if (static_cast<long>((count + columns - 1) / columns) * cy > sheet.Height)
-        Fail(source, "the bitmap holds fewer than " + std::to_string(count) + " images");
+    const int columns = std::max(1, sheet.Width / p.Cx);
     std::vector<TRasterImage> images;
-    images.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        images.push_back(sheet.Crop((i % columns) * cx, (i / columns) * cy, cx, cy));
+    images.reserve(static_cast<std::size_t>(p.Count));
+    for (int i = 0; i < p.Count; ++i)
+        images.push_back(sheet.Crop((i % columns) * p.Cx, (i / columns) * p.Cy, p.Cx, p.Cy));
     return images;
 }
 
-std::vector<TRasterImage> ReadLi(std::string_view data, bool compressed, std::string_view source) {
+// "Li" and "Lz" data: a count and a size, then the pixels, plain or behind a 64-bit length, deflated.
+struct TLiParts {
+    std::uint32_t Count = 0, Width = 0, Height = 0;
+    std::size_t Bytes = 0; // of the pixels
+};
+
+TLiParts LiParts(std::string_view data, std::string_view source) {
     if (data.size() < 14) Fail(source, "the image list header is cut short");
-    const std::uint32_t count = Le32(data, 2), width = Le32(data, 6), height = Le32(data, 10);
+    TLiParts p;
+    p.Count = Le32(data, 2), p.Width = Le32(data, 6), p.Height = Le32(data, 10);
     // At most 4M pixels in all: a damaged header must not make us allocate gigabytes.
-    if (width == 0 || height == 0 || width > 4096 || height > 4096 || count > 65535 ||
-        std::uint64_t{count} * width * height > 4u * 1024u * 1024u)
-        Fail(source, "the image list header names " + std::to_string(count) + " images of " +
-                         std::to_string(width) + " x " + std::to_string(height));
-    const std::size_t bytes = std::size_t{count} * width * height * 4;
-    std::string pixels;
+    if (p.Width == 0 || p.Height == 0 || p.Width > 4096 || p.Height > 4096 || p.Count > 65535 ||
+        std::uint64_t{p.Count} * p.Width * p.Height > 4u * 1024u * 1024u)
+        Fail(source, "the image list header names " + std::to_string(p.Count) + " images of " +
+                         std::to_string(p.Width) + " x " + std::to_string(p.Height));
+    p.Bytes = std::size_t{p.Count} * p.Width * p.Height * 4;
+    return p;
+}
+
+TListExtent CheckLi(std::string_view data, bool compressed, std::string_view source) {
+    const TLiParts p = LiParts(data, source);
     if (compressed) {
         if (data.size() < 22) Fail(source, "the compressed image list is cut short");
-        const std::string_view z = data.substr(22);
-        pixels.resize(bytes);
-        uLongf produced = static_cast<uLongf>(bytes);
-        if (uncompress(reinterpret_cast<Bytef*>(pixels.data()), &produced,
-                       reinterpret_cast<const Bytef*>(z.data()), static_cast<uLong>(z.size())) != Z_OK ||
-            produced != bytes)
+        // The stream must end with exactly the pixels: counted through a small window.
+        pixels::TInflater inflater({data.substr(22)});
+        std::array<std::uint8_t, pixels::InflateWindow> window;
+        while (inflater.Produced() < p.Bytes &&
+               inflater.Read(window.data(), std::min(window.size(), p.Bytes - inflater.Produced())) != 0) {
+        }
+        inflater.Finish();
+        if (!inflater.Ended() || inflater.Damaged() || inflater.Produced() != p.Bytes)
             Fail(source, "the compressed images are damaged");
+    } else if (data.size() - 14 < p.Bytes) {
+        Fail(source, "the images are cut short");
+    }
+    return {static_cast<int>(p.Count), static_cast<Integer>(p.Width), static_cast<Integer>(p.Height)};
+}
+
+// The images of "Li" or "Lz" data that CheckLi passed.
+std::vector<TRasterImage> MakeLi(std::string_view data, bool compressed) {
+    const TLiParts p = LiParts(data, "image list");
+    std::string inflated;
+    std::string_view pixels;
+    if (compressed) {
+        inflated.resize(p.Bytes);
+        vcl::pixels::TInflater({data.substr(22)})
+            .Read(reinterpret_cast<std::uint8_t*>(inflated.data()), p.Bytes);
+        pixels = inflated;
     } else {
-        if (data.size() - 14 < bytes) Fail(source, "the images are cut short");
-        pixels.assign(data.substr(14, bytes));
+        pixels = data.substr(14, p.Bytes);
     }
     std::vector<TRasterImage> images;
-    const auto* p = reinterpret_cast<const std::uint8_t*>(pixels.data());
-    images.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
+    const auto* at = reinterpret_cast<const std::uint8_t*>(pixels.data());
+    images.reserve(p.Count);
+    for (std::uint32_t i = 0; i < p.Count; ++i) {
         TRasterImage image;
-        image.Width = static_cast<Integer>(width);
-        image.Height = static_cast<Integer>(height);
-        image.Pixels.resize(std::size_t{width} * height);
+        image.Width = static_cast<Integer>(p.Width);
+        image.Height = static_cast<Integer>(p.Height);
+        image.Pixels.resize(std::size_t{p.Width} * p.Height);
         for (std::uint32_t& pixel : image.Pixels) {
-            pixel =
-                (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
-            p += 4;
+            pixel = (std::uint32_t{at[3]} << 24) | (std::uint32_t{at[2]} << 16) |
+                    (std::uint32_t{at[1]} << 8) | at[0];
+            at += 4;
         }
         images.push_back(std::move(image));
     }
     return images;
+}
+
+enum class TLayout { None, Il, Li, Lz };
+
+TLayout LayoutOf(std::string_view data, std::string_view source) {
+    if (data.empty()) return TLayout::None;
+    const std::string_view magic = data.substr(0, 2);
+    if (magic == "IL") return TLayout::Il;
+    if (magic == "Li") return TLayout::Li;
+    if (magic == "Lz") return TLayout::Lz;
+    Fail(source, "the image list data start with neither \"IL\", \"Li\" nor \"Lz\"");
 }
 
 } // namespace
@@ -163,13 +244,26 @@ void TCustomImageList::SetHeight(Integer value) {
     Clear();
 }
 
+int TCustomImageList::Count() const {
+    return FUnmade ? FUnmadeCount : static_cast<int>(FImages.size());
+}
+
+void TCustomImageList::MakeImages() const {
+    if (!FUnmade) return;
+    const TLayout layout = LayoutOf(FStored, "image list");
+    FImages = layout == TLayout::Il ? MakeIl(FStored) : MakeLi(FStored, layout == TLayout::Lz);
+    FUnmade = false;
+}
+
 const TRasterImage& TCustomImageList::GetImage(int index) const {
     if (index < 0 || index >= Count())
         throw EListError("Image index out of bounds (" + IntToStr(index) + ")");
+    MakeImages();
     return FImages[static_cast<std::size_t>(index)];
 }
 
 int TCustomImageList::Add(const TRasterImage& image) {
+    MakeImages();
     TRasterImage fitted;
     fitted.Width = FWidth;
     fitted.Height = FHeight;
@@ -184,7 +278,7 @@ int TCustomImageList::Add(const TRasterImage& image) {
 }
 
 void TCustomImageList::Delete(int index) {
-    GetImage(index);
+    GetImage(index); // its bounds, and the images made
     FImages.erase(FImages.begin() + index);
     FStored.clear();
     Change();
@@ -194,23 +288,27 @@ void TCustomImageList::Clear() {
     if (FImages.empty() && FStored.empty()) return;
     FImages.clear();
     FStored.clear();
+    FUnmade = false;
     Change();
 }
 
 void TCustomImageList::LoadBitmapData(std::string_view data, std::string_view source) {
-    std::vector<TRasterImage> images;
-    if (data.size() >= 2 && data.substr(0, 2) == "IL")
-        images = ReadIl(data, source);
-    else if (data.size() >= 2 && (data.substr(0, 2) == "Li" || data.substr(0, 2) == "Lz"))
-        images = ReadLi(data, data[1] == 'z', source);
-    else if (!data.empty())
-        Fail(source, "the image list data start with neither \"IL\", \"Li\" nor \"Lz\"");
-    if (!images.empty()) {
-        FWidth = images.front().Width;
-        FHeight = images.front().Height;
+    // Checked now, so that damage is reported where the data are read; the images are made when
+    // they are first asked for.
+    const TLayout layout = LayoutOf(data, source);
+    TListExtent extent;
+    if (layout == TLayout::Il)
+        extent = CheckIl(data, source);
+    else if (layout != TLayout::None)
+        extent = CheckLi(data, layout == TLayout::Lz, source);
+    if (extent.Count > 0) {
+        FWidth = extent.Width;
+        FHeight = extent.Height;
     }
-    FImages = std::move(images);
+    FImages.clear();
     FStored.assign(data);
+    FUnmade = extent.Count > 0;
+    FUnmadeCount = extent.Count;
     Change();
 }
 

@@ -2,7 +2,7 @@
 #include <vcl/Filer.h>
 #include <vcl/Pictures.h>
 
-#include <zlib.h>
+#include "Inflate.h"
 
 #include <algorithm>
 #include <array>
@@ -123,75 +123,99 @@ TRasterImage TRasterImage::Crop(Integer x, Integer y, Integer width, Integer hei
 // ---------------------------------------------------------------------------------------------------
 // BMP
 
-TRasterImage DecodeBmp(std::string_view file, std::string_view source) {
+namespace {
+
+// Where a bitmap file keeps what its pixels need, found by its check.
+struct TBmpLayout {
+    std::size_t Width = 0, Height = 0;
+    bool TopDown = false;
+    unsigned Bpp = 0;
+    bool Plain32 = false; // 32 bits without masks: the top byte is alpha, or unused when all are 0
+    std::size_t BitsOffset = 0, Stride = 0;
+    TBitField Red{0}, Green{0}, Blue{0}, Alpha{0};
+    std::size_t PaletteAt = 0, PaletteCount = 0, PaletteEntry = 4;
+};
+
+// Everything about a bitmap file that can be wrong; the rows that DecodeBmpRows reads lie within it.
+TBmpLayout CheckBmpLayout(std::string_view file, std::string_view source) {
     const TByteReader in(file, source);
     if (in.Size() < 14 || file[0] != 'B' || file[1] != 'M') in.Fail("not a bitmap file (no 'BM' header)");
-    const std::uint32_t bitsOffset = in.U32(10);
+    TBmpLayout l;
+    l.BitsOffset = in.U32(10);
     const std::uint32_t headerSize = in.U32(14);
     std::int64_t width = 0, height = 0;
-    unsigned bpp = 0;
     std::uint32_t compression = 0, colorsUsed = 0;
-    std::size_t paletteEntry = 4;
     if (headerSize == 12) { // the old core header
         width = in.U16(18);
         height = static_cast<std::int16_t>(in.U16(20));
-        bpp = in.U16(24);
-        paletteEntry = 3;
+        l.Bpp = in.U16(24);
+        l.PaletteEntry = 3;
     } else if (headerSize >= 40) {
         width = static_cast<std::int32_t>(in.U32(18));
         height = static_cast<std::int32_t>(in.U32(22));
-        bpp = in.U16(28);
+        l.Bpp = in.U16(28);
         compression = in.U32(30);
         colorsUsed = in.U32(46);
     } else {
         in.Fail("unknown bitmap header of " + std::to_string(headerSize) + " bytes");
     }
-    const bool topDown = height < 0;
-    if (topDown) height = -height;
+    l.TopDown = height < 0;
+    if (l.TopDown) height = -height;
     CheckSize(in, width, height);
+    l.Width = static_cast<std::size_t>(width);
+    l.Height = static_cast<std::size_t>(height);
     if (compression != 0 && compression != 3)
         in.Fail("compression " + std::to_string(compression) + " is not supported");
+    const unsigned bpp = l.Bpp;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         in.Fail(std::to_string(bpp) + " bits per pixel are not supported");
+    l.Plain32 = bpp == 32 && compression == 0;
 
     // Bit fields: in the header from version 4 on, else in the three masks after it.
-    TBitField red(0x00FF0000), green(0x0000FF00), blue(0x000000FF), alpha(0);
-    if (bpp == 16) red = TBitField(0x7C00), green = TBitField(0x03E0), blue = TBitField(0x001F);
+    l.Red = TBitField(0x00FF0000), l.Green = TBitField(0x0000FF00), l.Blue = TBitField(0x000000FF);
+    if (bpp == 16) l.Red = TBitField(0x7C00), l.Green = TBitField(0x03E0), l.Blue = TBitField(0x001F);
     if (compression == 3) {
         const std::size_t at = 14 + (headerSize >= 52 ? 40 : headerSize);
-        red = TBitField(in.U32(at));
-        green = TBitField(in.U32(at + 4));
-        blue = TBitField(in.U32(at + 8));
-        if (headerSize >= 56) alpha = TBitField(in.U32(14 + 52));
+        l.Red = TBitField(in.U32(at));
+        l.Green = TBitField(in.U32(at + 4));
+        l.Blue = TBitField(in.U32(at + 8));
+        if (headerSize >= 56) l.Alpha = TBitField(in.U32(14 + 52));
     }
 
+    if (bpp <= 8) {
+        l.PaletteCount = colorsUsed != 0 ? std::min<std::size_t>(colorsUsed, 256) : (1u << bpp);
+        l.PaletteAt = 14 + headerSize;
+        if (l.PaletteCount > 0) // blue, green, red
+            in.Need(l.PaletteAt, (l.PaletteCount - 1) * l.PaletteEntry + 3, "the palette");
+    }
+
+    l.Stride = ((l.Width * bpp + 31) / 32) * 4;
+    in.Need(l.BitsOffset, l.Stride * l.Height, "the pixel rows");
+    return l;
+}
+
+// The pixels of a bitmap file that CheckBmpLayout passed; reads only what the layout placed in the file.
+TRasterImage DecodeBmpRows(const TBmpLayout& l, std::string_view file) {
     // The palette, filled up to every index the pixels can hold (missing colours are black), so that
     // the rows below look colours up without a check.
     std::vector<std::uint32_t> palette;
-    if (bpp <= 8) {
-        const std::size_t count = colorsUsed != 0 ? std::min<std::size_t>(colorsUsed, 256) : (1u << bpp);
-        const std::size_t at = 14 + headerSize;
-        if (count > 0) in.Need(at, (count - 1) * paletteEntry + 3, "the palette"); // blue, green, red
-        const auto* e = reinterpret_cast<const std::uint8_t*>(file.data()) + at;
-        palette.assign(std::size_t{1} << bpp, Argb(255, 0, 0, 0));
-        for (std::size_t i = 0; i < count && i < palette.size(); ++i, e += paletteEntry)
+    if (l.Bpp <= 8) {
+        const auto* e = reinterpret_cast<const std::uint8_t*>(file.data()) + l.PaletteAt;
+        palette.assign(std::size_t{1} << l.Bpp, Argb(255, 0, 0, 0));
+        for (std::size_t i = 0; i < l.PaletteCount && i < palette.size(); ++i, e += l.PaletteEntry)
             palette[i] = Argb(255, e[2], e[1], e[0]);
     }
-
-    const std::size_t stride = ((static_cast<std::size_t>(width) * bpp + 31) / 32) * 4;
-    in.Need(bitsOffset, stride * static_cast<std::size_t>(height), "the pixel rows");
     TRasterImage image;
-    image.Width = static_cast<Integer>(width);
-    image.Height = static_cast<Integer>(height);
-    image.Pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const auto w = static_cast<std::size_t>(width);
-    const bool plain32 = bpp == 32 && compression == 0;
+    image.Width = static_cast<Integer>(l.Width);
+    image.Height = static_cast<Integer>(l.Height);
+    image.Pixels.resize(l.Width * l.Height);
+    const std::size_t w = l.Width;
+    const unsigned bpp = l.Bpp;
     std::uint32_t alphaSeen = 0;
-    // Every row lies within the data (checked above): the loops read it directly.
-    for (std::int64_t y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint8_t*>(file.data()) + bitsOffset +
-                          stride * static_cast<std::size_t>(topDown ? y : height - 1 - y);
-        std::uint32_t* out = &image.Pixels[static_cast<std::size_t>(y) * w];
+    for (std::size_t y = 0; y < l.Height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint8_t*>(file.data()) + l.BitsOffset +
+                          l.Stride * (l.TopDown ? y : l.Height - 1 - y);
+        std::uint32_t* out = &image.Pixels[y * w];
         if (bpp == 8) {
             for (std::size_t x = 0; x < w; ++x) out[x] = palette[row[x]];
         } else if (bpp < 8) {
@@ -200,7 +224,7 @@ TRasterImage DecodeBmp(std::string_view file, std::string_view source) {
                 out[x] = palette[(row[bit / 8] >> (8 - bpp - bit % 8)) & mask];
         } else if (bpp == 24) {
             for (std::size_t x = 0; x < w; ++x, row += 3) out[x] = Argb(255, row[2], row[1], row[0]);
-        } else if (plain32) {
+        } else if (l.Plain32) {
             // A 32-bit bitmap without an alpha mask still often carries alpha in its top byte.
             for (std::size_t x = 0; x < w; ++x, row += 4) {
                 const std::uint32_t v = std::uint32_t{row[0]} | (std::uint32_t{row[1]} << 8) |
@@ -215,15 +239,26 @@ TRasterImage DecodeBmp(std::string_view file, std::string_view source) {
                         ? (std::uint32_t{row[x * 2]} | (std::uint32_t{row[x * 2 + 1]} << 8))
                         : (std::uint32_t{row[x * 4]} | (std::uint32_t{row[x * 4 + 1]} << 8) |
                            (std::uint32_t{row[x * 4 + 2]} << 16) | (std::uint32_t{row[x * 4 + 3]} << 24));
-                const unsigned a = alpha.Mask != 0 ? alpha.Get(v) : 255;
-                out[x] = Argb(a, red.Get(v), green.Get(v), blue.Get(v));
+                const unsigned a = l.Alpha.Mask != 0 ? l.Alpha.Get(v) : 255;
+                out[x] = Argb(a, l.Red.Get(v), l.Green.Get(v), l.Blue.Get(v));
             }
         }
     }
     // A 32-bit bitmap whose top bytes are all 0 is opaque: it simply does not use them.
-    if (plain32 && (alphaSeen >> 24) == 0)
+    if (l.Plain32 && (alphaSeen >> 24) == 0)
         for (auto& p : image.Pixels) p |= 0xFF000000u;
     return image;
+}
+
+} // namespace
+
+TGraphicSize CheckBmp(std::string_view file, std::string_view source) {
+    const TBmpLayout l = CheckBmpLayout(file, source);
+    return {static_cast<Integer>(l.Width), static_cast<Integer>(l.Height)};
+}
+
+TRasterImage DecodeBmp(std::string_view file, std::string_view source) {
+    return DecodeBmpRows(CheckBmpLayout(file, source), file);
 }
 
 RawByteString EncodeBmp(const TRasterImage& image) {
@@ -258,22 +293,6 @@ RawByteString EncodeBmp(const TRasterImage& image) {
 
 namespace {
 
-std::string Inflate(std::string_view data, std::size_t expected, const TByteReader& in) {
-    std::string out(expected, '\0');
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) in.Fail("cannot start decompressing");
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const int rc = inflate(&z, Z_FINISH);
-    const std::size_t produced = out.size() - z.avail_out;
-    inflateEnd(&z);
-    if ((rc != Z_STREAM_END && rc != Z_BUF_ERROR && rc != Z_OK) || produced != expected)
-        in.Fail("the compressed image data are damaged");
-    return out;
-}
-
 unsigned Paeth(int a, int b, int c) {
     const int p = a + b - c;
     const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
@@ -281,17 +300,23 @@ unsigned Paeth(int a, int b, int c) {
     return static_cast<unsigned>(pb <= pc ? b : c);
 }
 
-} // namespace
+// What a PNG file's chunks say about its pixels, found by its check.
+struct TPngLayout {
+    std::uint32_t Width = 0, Height = 0;
+    unsigned Depth = 0, ColorType = 0, Channels = 0;
+    std::vector<std::uint32_t> Palette;
+    std::vector<std::string_view> Data; // the IDAT chunks' bodies, in order
+    std::size_t Stride = 0;             // bytes of a row after its filter byte
+    std::size_t Bpp = 0;                // bytes from a pixel to the one that filters refer to
+};
 
-TRasterImage DecodePng(std::string_view file, std::string_view source) {
-    const TByteReader in(file, source);
+// The chunks and the header of a PNG file; the compressed data are checked by CheckPngData.
+TPngLayout ReadPngChunks(std::string_view file, const TByteReader& in) {
     static constexpr char Signature[] = "\x89PNG\r\n\x1a\n";
     if (file.size() < 8 || file.substr(0, 8) != std::string_view(Signature, 8))
         in.Fail("not a PNG file (no PNG signature)");
-    std::uint32_t width = 0, height = 0;
-    unsigned depth = 0, colorType = 0, interlace = 0;
-    std::vector<std::uint32_t> palette;
-    std::string idat;
+    TPngLayout l;
+    unsigned interlace = 0;
     bool haveHeader = false;
     for (std::size_t at = 8;;) {
         const std::uint32_t length = in.BigU32(at);
@@ -300,42 +325,78 @@ TRasterImage DecodePng(std::string_view file, std::string_view source) {
         const std::string_view body = file.substr(at + 8, length);
         if (type == "IHDR") {
             if (length < 13) in.Fail("the header chunk is too short");
-            width = in.BigU32(at + 8);
-            height = in.BigU32(at + 12);
-            depth = in.U8(at + 16);
-            colorType = in.U8(at + 17);
+            l.Width = in.BigU32(at + 8);
+            l.Height = in.BigU32(at + 12);
+            l.Depth = in.U8(at + 16);
+            l.ColorType = in.U8(at + 17);
             interlace = in.U8(at + 20);
             haveHeader = true;
         } else if (type == "PLTE") {
             for (std::size_t i = 0; i + 2 < body.size(); i += 3)
-                palette.push_back(Argb(255, static_cast<std::uint8_t>(body[i]),
-                                       static_cast<std::uint8_t>(body[i + 1]),
-                                       static_cast<std::uint8_t>(body[i + 2])));
-        } else if (type == "tRNS" && colorType == 3) {
-            for (std::size_t i = 0; i < body.size() && i < palette.size(); ++i)
-                palette[i] = (palette[i] & 0x00FFFFFFu) |
-                             (static_cast<std::uint32_t>(static_cast<std::uint8_t>(body[i])) << 24);
+                l.Palette.push_back(Argb(255, static_cast<std::uint8_t>(body[i]),
+                                         static_cast<std::uint8_t>(body[i + 1]),
+                                         static_cast<std::uint8_t>(body[i + 2])));
+        } else if (type == "tRNS" && l.ColorType == 3) {
+            for (std::size_t i = 0; i < body.size() && i < l.Palette.size(); ++i)
+                l.Palette[i] = (l.Palette[i] & 0x00FFFFFFu) |
+                               (static_cast<std::uint32_t>(static_cast<std::uint8_t>(body[i])) << 24);
         } else if (type == "IDAT") {
-            idat.append(body);
+            l.Data.push_back(body);
         } else if (type == "IEND") {
             break;
         }
         at += 12 + static_cast<std::size_t>(length);
     }
     if (!haveHeader) in.Fail("the header chunk is missing");
-    CheckSize(in, width, height);
+    CheckSize(in, l.Width, l.Height);
     static constexpr std::array<unsigned, 7> Channels{1, 0, 3, 1, 2, 0, 4};
-    const unsigned channels = colorType < Channels.size() ? Channels[colorType] : 0;
-    if (channels == 0) in.Fail("colour type " + std::to_string(colorType) + " is not valid");
-    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16)
-        in.Fail("a bit depth of " + std::to_string(depth) + " is not valid");
+    l.Channels = l.ColorType < Channels.size() ? Channels[l.ColorType] : 0;
+    if (l.Channels == 0) in.Fail("colour type " + std::to_string(l.ColorType) + " is not valid");
+    if (l.Depth != 1 && l.Depth != 2 && l.Depth != 4 && l.Depth != 8 && l.Depth != 16)
+        in.Fail("a bit depth of " + std::to_string(l.Depth) + " is not valid");
     if (interlace != 0) in.Fail("interlaced images are not supported");
-    if (colorType == 3 && palette.empty()) in.Fail("the palette is missing");
+    if (l.ColorType == 3 && l.Palette.empty()) in.Fail("the palette is missing");
+    const std::size_t bitsPerPixel = std::size_t{l.Channels} * l.Depth;
+    l.Stride = (l.Width * bitsPerPixel + 7) / 8;
+    l.Bpp = std::max<std::size_t>(1, bitsPerPixel / 8);
+    return l;
+}
 
-    const std::size_t bitsPerPixel = channels * depth;
-    const std::size_t stride = (width * bitsPerPixel + 7) / 8;
-    const std::size_t bpp = std::max<std::size_t>(1, bitsPerPixel / 8);
-    std::string raw = Inflate(idat, (stride + 1) * height, in);
+// The compressed data inflate to a filter byte and the bytes of every row, and every filter byte is
+// one of the five there are. Inflated through a small window: nothing of the pixels' size is made.
+// Data beyond the rows are let be, as long as zlib finds no damage before it would produce them.
+void CheckPngData(const TPngLayout& l, const TByteReader& in) {
+    const std::size_t row = l.Stride + 1;
+    const std::size_t expected = row * l.Height;
+    pixels::TInflater inflater(l.Data);
+    std::array<std::uint8_t, pixels::InflateWindow> window;
+    std::size_t at = 0, nextFilter = 0;
+    std::int64_t badRow = -1;
+    unsigned badFilter = 0;
+    while (at < expected) {
+        const std::size_t n = inflater.Read(window.data(), std::min(window.size(), expected - at));
+        if (n == 0) break;
+        for (; nextFilter < at + n; nextFilter += row)
+            if (window[nextFilter - at] > 4 && badRow < 0) {
+                badRow = static_cast<std::int64_t>(nextFilter / row);
+                badFilter = window[nextFilter - at];
+            }
+        at += n;
+    }
+    inflater.Finish();
+    if (inflater.Damaged() || at != expected) in.Fail("the compressed image data are damaged");
+    if (badRow >= 0)
+        in.Fail("row " + std::to_string(badRow) + " has the unknown filter " + std::to_string(badFilter));
+}
+
+// The pixels of a PNG file whose data CheckPngData passed.
+TRasterImage DecodePngRows(TPngLayout& l) {
+    const std::uint32_t width = l.Width, height = l.Height;
+    const unsigned depth = l.Depth, colorType = l.ColorType, channels = l.Channels;
+    const std::size_t stride = l.Stride, bpp = l.Bpp;
+    std::string raw((stride + 1) * height, '\0');
+    pixels::TInflater(l.Data).Read(reinterpret_cast<std::uint8_t*>(raw.data()), raw.size());
+    std::vector<std::uint32_t>& palette = l.Palette;
     if (colorType == 3) palette.resize(256, Argb(255, 0, 0, 0)); // indices without a colour are black
     TRasterImage image;
     image.Width = static_cast<Integer>(width);
@@ -347,11 +408,9 @@ TRasterImage DecodePng(std::string_view file, std::string_view source) {
     const std::uint8_t* prev = zeros.data();
     for (std::uint32_t y = 0; y < height; ++y) {
         auto* cur = reinterpret_cast<std::uint8_t*>(raw.data()) + y * (stride + 1) + 1;
-        const unsigned filter = cur[-1];
+        const unsigned filter = cur[-1]; // 0 to 4: the check saw every one
         const std::size_t lead = std::min(bpp, stride);
         switch (filter) {
-        case 0:
-            break;
         case 1:
             for (std::size_t i = bpp; i < stride; ++i)
                 cur[i] = static_cast<std::uint8_t>(cur[i] + cur[i - bpp]);
@@ -370,7 +429,7 @@ TRasterImage DecodePng(std::string_view file, std::string_view source) {
                 cur[i] = static_cast<std::uint8_t>(cur[i] + Paeth(cur[i - bpp], prev[i], prev[i - bpp]));
             break;
         default:
-            in.Fail("row " + std::to_string(y) + " has the unknown filter " + std::to_string(filter));
+            break;
         }
         prev = cur;
         std::uint32_t* out = &image.Pixels[static_cast<std::size_t>(y) * width];
@@ -431,6 +490,22 @@ TRasterImage DecodePng(std::string_view file, std::string_view source) {
     return image;
 }
 
+} // namespace
+
+TGraphicSize CheckPng(std::string_view file, std::string_view source) {
+    const TByteReader in(file, source);
+    const TPngLayout l = ReadPngChunks(file, in);
+    CheckPngData(l, in);
+    return {static_cast<Integer>(l.Width), static_cast<Integer>(l.Height)};
+}
+
+TRasterImage DecodePng(std::string_view file, std::string_view source) {
+    const TByteReader in(file, source);
+    TPngLayout l = ReadPngChunks(file, in);
+    CheckPngData(l, in);
+    return DecodePngRows(l);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // TGraphic
 
@@ -445,38 +520,39 @@ void TGraphic::Changed() {
 }
 
 void TGraphic::LoadFromBytes(std::string_view file, std::string_view source) {
-    if (file.empty()) {
-        FFile.clear();
-        FImage = {};
-        FWidth = FHeight = 0;
-    } else {
-        // Decode into a copy first: a failure leaves the graphic as it was.
-        TRasterImage keep = std::move(FImage);
-        const Integer w = FWidth, h = FHeight;
-        try {
-            FImage = {};
-            Decode(file, source);
-        } catch (...) {
-            FImage = std::move(keep);
-            FWidth = w;
-            FHeight = h;
-            throw;
-        }
-        FFile.assign(file);
-    }
+    // The check comes first and changes nothing: a failure leaves the graphic as it was.
+    const TGraphicSize size = file.empty() ? TGraphicSize{} : CheckFile(file, source);
+    FFile.assign(file);
+    FImage = {};
+    FDecoded = file.empty();
+    FWidth = size.Width;
+    FHeight = size.Height;
     Changed();
+}
+
+const TRasterImage& TGraphic::Image() const {
+    if (!FDecoded) {
+        FImage = DecodeFile(FFile);
+        FDecoded = true;
+    }
+    return FImage;
 }
 
 void TGraphic::SetImage(const TRasterImage& image) {
     FImage = image;
+    FDecoded = true;
     FWidth = image.Width;
     FHeight = image.Height;
     FFile.clear();
     Changed();
 }
 
-void TGraphic::Decode(std::string_view, std::string_view) {
-    FWidth = FHeight = 0;
+TGraphicSize TGraphic::CheckFile(std::string_view, std::string_view) const {
+    return {};
+}
+
+TRasterImage TGraphic::DecodeFile(std::string_view) const {
+    return {};
 }
 
 RawByteString TGraphic::SaveData() const {
@@ -503,7 +579,8 @@ void TGraphic::Assign(TPersistent* source) {
         return;
     }
     FFile = g->FFile;
-    FImage = g->FImage;
+    FImage = g->FImage; // the pixels when the source has them, else they are decoded here when asked for
+    FDecoded = g->FDecoded;
     FWidth = g->FWidth;
     FHeight = g->FHeight;
     FTransparent = g->FTransparent;
@@ -514,10 +591,13 @@ void TGraphic::Assign(TPersistent* source) {
 // ---------------------------------------------------------------------------------------------------
 // TBitmap, TPngImage, TKeptGraphic
 
-void TBitmap::Decode(std::string_view file, std::string_view source) {
-    FImage = DecodeBmp(file, source);
-    FWidth = FImage.Width;
-    FHeight = FImage.Height;
+TGraphicSize TBitmap::CheckFile(std::string_view file, std::string_view source) const {
+    return CheckBmp(file, source);
+}
+
+TRasterImage TBitmap::DecodeFile(std::string_view file) const {
+    // The bytes passed this check when they were given: it only finds the layout again.
+    return DecodeBmpRows(CheckBmpLayout(file, "bitmap"), file);
 }
 
 void TBitmap::SetImage(const TRasterImage& image) {
@@ -533,10 +613,15 @@ void TBitmap::DefineProperties(TFiler& filer) {
         [this](RawByteString& bytes) { bytes = SaveData(); }, !Empty());
 }
 
-void TPngImage::Decode(std::string_view file, std::string_view source) {
-    FImage = DecodePng(file, source);
-    FWidth = FImage.Width;
-    FHeight = FImage.Height;
+TGraphicSize TPngImage::CheckFile(std::string_view file, std::string_view source) const {
+    return CheckPng(file, source);
+}
+
+TRasterImage TPngImage::DecodeFile(std::string_view file) const {
+    // The chunks and the compressed data passed their check when the file was read: only the
+    // chunks are walked again, for where the data are.
+    TPngLayout l = ReadPngChunks(file, TByteReader(file, "PNG image"));
+    return DecodePngRows(l);
 }
 
 void TKeptGraphic::Assign(TPersistent* source) {
