@@ -173,7 +173,6 @@ TListExtent CheckLi(std::string_view data, bool compressed, std::string_view sou
         while (inflater.Produced() < p.Bytes &&
                inflater.Read(window.data(), std::min(window.size(), p.Bytes - inflater.Produced())) != 0) {
         }
-        inflater.Finish();
         if (!inflater.Ended() || inflater.Damaged() || inflater.Produced() != p.Bytes)
             Fail(source, "the compressed images are damaged");
     } else if (data.size() - 14 < p.Bytes) {

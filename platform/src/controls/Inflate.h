@@ -27,7 +27,8 @@ public:
     TInflater& operator=(const TInflater&) = delete;
 
     // Fills out with up to size bytes and returns how many came; fewer when the stream ended, is
-    // damaged or its input ran out.
+    // damaged or its input ran out. With out full, zlib still goes on as far as it can without
+    // producing more: to the end of the stream and its checksum, or to damage before the next byte.
     std::size_t Read(std::uint8_t* out, std::size_t size) {
         FStream.next_out = out;
         FStream.avail_out = static_cast<uInt>(size);
@@ -35,15 +36,6 @@ public:
         const std::size_t produced = size - FStream.avail_out;
         FProduced += produced;
         return produced;
-    }
-
-    // Goes on through what follows the last byte asked for as far as zlib can without producing
-    // more: the end of the stream with its checksum, or damage found before the next byte.
-    void Finish() {
-        std::uint8_t none = 0;
-        FStream.next_out = &none;
-        FStream.avail_out = 0;
-        Run();
     }
 
     std::size_t Produced() const { return FProduced; }

@@ -383,7 +383,6 @@ void CheckPngData(const TPngLayout& l, const TByteReader& in) {
             }
         at += n;
     }
-    inflater.Finish();
     if (inflater.Damaged() || at != expected) in.Fail("the compressed image data are damaged");
     if (badRow >= 0)
         in.Fail("row " + std::to_string(badRow) + " has the unknown filter " + std::to_string(badFilter));
