@@ -1,14 +1,19 @@
 // libFuzzer target: the component reader, as the demo and the designer use it. Any input (text or
 // binary, told apart by its first bytes) is read into live components with the platform's and the
-// package's classes registered, shown on the headless widgetset, run on the manual clock past every
-// refresh interval, written back to text and freed.
+// package's classes registered, its pictures and image lists drawn (decoded: reading only checks
+// them), shown on the headless widgetset, run on the manual clock past every refresh interval,
+// written back to text and freed.
 //
 // A read may fail with the platform's exceptions; a shown form may report some to the application,
 // which goes on. What the writer makes of a form that was read must be text that reads back. Anything
 // else (another exception, a crash, a sanitizer report, a leak) is a finding.
 #include <headless/HeadlessWidgetSet.h>
+#include <vcl/Buttons.h>
+#include <vcl/ExtCtrls.h>
 #include <vcl/Filer.h>
 #include <vcl/Forms.h>
+#include <vcl/ImgList.h>
+#include <vcl/Menus.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +31,27 @@ struct TFree {
 vcl::headless::THeadlessWidgetSet& WidgetSet() {
     static vcl::headless::THeadlessWidgetSet widgetSet;
     return widgetSet;
+}
+
+// A graphic that passed its check when it was read decodes, to pixels of the size it gave then.
+void Draw(const vcl::TGraphic* graphic) {
+    if (graphic == nullptr) return;
+    const vcl::TRasterImage& image = graphic->Image();
+    if (!image.Empty() && (image.Width != graphic->GetWidth() || image.Height != graphic->GetHeight()))
+        __builtin_trap();
+}
+
+// The component's pictures, then those of the components it owns.
+void DrawPictures(vcl::TComponent* c) {
+    if (auto* image = dynamic_cast<vcl::TImage*>(c)) Draw(image->GetPicture()->GetGraphic());
+    if (auto* button = dynamic_cast<vcl::TSpeedButton*>(c)) Draw(button->GetGlyph());
+    if (auto* item = dynamic_cast<vcl::TMenuItem*>(c)) Draw(item->GetBitmap());
+    if (auto* list = dynamic_cast<vcl::TCustomImageList*>(c))
+        for (int n = 0; n < list->Count(); ++n) {
+            const vcl::TRasterImage& image = list->GetImage(n);
+            if (image.Width != list->GetWidth() || image.Height != list->GetHeight()) __builtin_trap();
+        }
+    for (int i = 0; i < c->ComponentCount(); ++i) DrawPictures(c->Components(i));
 }
 
 } // namespace
@@ -61,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const vcl::Exception&) {
         return 0;
     }
+    DrawPictures(root.get()); // no exception: what was read must draw
     try {
         if (auto* form = dynamic_cast<vcl::TCustomForm*>(root.get())) form->Show();
         // the refresh intervals are 110 and 550 ms: several ticks of each
