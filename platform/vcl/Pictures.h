@@ -152,6 +152,11 @@ public:
     void SetGraphicClassName(const AnsiString& name) { FClassName = name; }
     void Assign(TPersistent* source) override;
 
+protected:
+    // The size from the file's header for the kept formats that say it plainly (JPEG, icons and
+    // cursors, GIF); 0 x 0 for others. Kept data are not checked.
+    TGraphicSize CheckFile(std::string_view file, std::string_view source) const override;
+
 private:
     AnsiString FClassName;
 };

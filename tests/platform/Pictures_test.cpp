@@ -424,4 +424,58 @@ TEST(PicturesCorpus, RealPicturesAndImageListsDecodeToThePixelsTheyAlwaysHad) {
     }
 }
 
+// Formats kept without decoding still know their size from the header, so that a picture of one lays
+// out at its size (a TImage that is neither stretched nor aligned is as large as its picture).
+TEST(PicturesKept, JpegIconAndGifSizesComeFromTheirHeaders) {
+    const auto bytes = [](std::initializer_list<int> list) {
+        RawByteString out;
+        for (int b : list) out.push_back(static_cast<char>(b));
+        return out;
+    };
+    const struct {
+        const char* What;
+        const char* ClassName;
+        RawByteString File;
+        Integer Width, Height;
+    } cases[] = {
+        // start of image, an APP0 of 4 bytes, a progressive frame header: 8-bit, 20 high, 300 wide
+        {"jpeg", "TJPEGImage",
+         bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 1, 2, 0xFF, 0xC2, 0, 11, 8, 0, 20, 1, 44}), 300, 20},
+        // a define-Huffman-table segment (C4) is no frame header and is stepped over
+        {"jpeg, tables first", "TJpegImage",
+         bytes({0xFF, 0xD8, 0xFF, 0xC4, 0, 3, 9, 0xFF, 0xC0, 0, 11, 8, 0, 7, 0, 9}), 9, 7},
+        {"jpeg cut short", "TJPEGImage", bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 40, 1}), 0, 0},
+        {"jpeg with a scan before any frame", "TJPEGImage", bytes({0xFF, 0xD8, 0xFF, 0xDA, 0, 2}), 0, 0},
+        // two icons, 16 x 16 and 0 x 0 (which means 256 x 256): the larger one
+        {"icon", "TIcon", bytes({0, 0, 1, 0, 2, 0, 16, 16, 0, 0,  1, 0, 32, 0, 0, 0, 0, 0, 0,
+                                 0, 0, 0, 0, 0, 0, 0,  1,  0, 32, 0, 0, 0,  0, 0, 0, 0, 0, 0}),
+         256, 256},
+        {"cursor", "TCursorImage",
+         bytes({0, 0, 2, 0, 1, 0, 32, 24, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 32, 24},
+        {"gif", "TGIFImage", RawByteString("GIF89a") + bytes({40, 1, 30, 0, 0}), 296, 30},
+        {"metafile", "TMetafile", bytes({1, 0, 0, 0, 108, 0, 0, 0}), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TPicture picture;
+        std::string data(1, static_cast<char>(std::strlen(c.ClassName)));
+        data += c.ClassName;
+        data += c.File;
+        picture.LoadData(data, "Picture.Data");
+        ASSERT_NE(picture.GetGraphic(), nullptr);
+        EXPECT_EQ(picture.GraphicClassName(), c.ClassName);
+        EXPECT_EQ(picture.GetWidth(), c.Width);
+        EXPECT_EQ(picture.GetHeight(), c.Height);
+        EXPECT_EQ(picture.SaveData(), data); // kept as given
+    }
+    // a real one: the splash picture of a corpus form, 548 x 363 by its frame header
+    const std::string path = CorpusFileWith({"object FreeSplashWindow", "0A544A706567496D616765"});
+    ASSERT_FALSE(path.empty());
+    auto r = ReadForm(ObjectInForm(ReadCorpusFile(path), "Image1"), path);
+    auto* image = dynamic_cast<TImage*>(r.Find("Image1"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetPicture()->GetWidth(), 548);
+    EXPECT_EQ(image->GetPicture()->GetHeight(), 363);
+}
+
 } // namespace pictures_test

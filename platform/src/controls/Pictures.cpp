@@ -2,6 +2,8 @@
 #include <vcl/Filer.h>
 #include <vcl/Pictures.h>
 
+#include "GraphicSizes.h"
+
 #include "Inflate.h"
 
 #include <algorithm>
@@ -621,6 +623,10 @@ TRasterImage TPngImage::DecodeFile(std::string_view file) const {
     // chunks are walked again, for where the data are.
     TPngLayout l = ReadPngChunks(file, TByteReader(file, "PNG image"));
     return DecodePngRows(l);
+}
+
+TGraphicSize TKeptGraphic::CheckFile(std::string_view file, std::string_view) const {
+    return KeptPictureSize(file);
 }
 
 void TKeptGraphic::Assign(TPersistent* source) {
