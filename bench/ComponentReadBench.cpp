@@ -289,8 +289,11 @@ int main(int argc, char** argv) {
                     usPer("ReadText", 2000));
         std::printf("  %-62s %8.3f\n", "known classes, the same, keeping the file, from text",
                     usPer("ReadTextKeeping", 2000));
-        std::printf("  %-62s %8.3f\n", "corpus with stand-ins and placeholders, from binary", corpusBinary);
-        std::printf("  %-62s %8.3f\n", "corpus with stand-ins and placeholders, from text", corpusText);
+        std::printf("  %-62s %8.3f = %4.2fx the target\n",
+                    "corpus with stand-ins and placeholders, from binary", corpusBinary,
+                    corpusBinary / TargetUs);
+        std::printf("  %-62s %8.3f = %4.2fx the target\n",
+                    "corpus with stand-ins and placeholders, from text", corpusText, corpusText / TargetUs);
         std::printf("  %-62s %8.3f\n", "  of which text -> binary (the corpus holds much binary data)",
                     corpusConvert);
         std::printf("  (%zu text files of the corpus, %ld components)\n", Corpus().Texts.size(),
