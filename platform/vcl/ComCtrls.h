@@ -19,6 +19,7 @@
 #include <vcl/Collections.h>
 #include <vcl/Controls.h>
 #include <vcl/Forms.h>
+#include <vcl/ImgList.h>
 #include <vcl/Menus.h>
 #include <vcl/Streaming.h>
 
@@ -209,6 +210,7 @@ private:
     bool FRaggedRight = false;
     bool FScrollOpposite = false;
     TTabStyle FStyle = tsTabs;
+    TChangeLink FImagesLink{[this] { TabsChanged(); }}; // the pictures of Images changed
     Integer FTabHeight = 0;
     TTabPosition FTabPosition = tpTop;
     Integer FTabWidth = 0;
@@ -379,6 +381,7 @@ private:
     bool FList = false;
     bool FShowCaptions = false;
     bool FTransparent = false;
+    TChangeLink FImagesLink{[this] { ImagesChanged(); }}; // the pictures of one of the lists changed
     bool FWrapable = true;
 };
 
@@ -780,6 +783,7 @@ private:
     TSortType FSortType = stNone;
     TComponent* FStateImages = nullptr;
     TViewStyle FViewStyle = vsIcon;
+    TChangeLink FImagesLink{[this] { ImagesChanged(); }};
 };
 
 // One node of a tree view and its children.
@@ -897,6 +901,7 @@ private:
     TSortType FSortType = stNone;
     TComponent* FStateImages = nullptr;
     bool FToolTips = true;
+    TChangeLink FImagesLink{[this] { ImagesChanged(); }};
 };
 
 } // namespace vcl

@@ -14,6 +14,8 @@
 // GetImage gives the pixels of one image, which is what a widgetset draws.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include <vcl/Classes.h>
@@ -25,11 +27,31 @@ namespace vcl {
 VCL_ENUM(TDrawingStyle, dsFocus, dsSelected, dsNormal, dsTransparent)
 VCL_ENUM(TImageType, itImage, itMask)
 
+class TCustomImageList;
+
+// Hears the changes of the image lists it follows (their pictures, count or size): what a control that
+// draws from image lists needs, beside a list's OnChange, which belongs to the program.
+class TChangeLink {
+public:
+    explicit TChangeLink(std::function<void()> onChange) : FOnChange(std::move(onChange)) {}
+    ~TChangeLink();
+    TChangeLink(const TChangeLink&) = delete;
+    TChangeLink& operator=(const TChangeLink&) = delete;
+    // Follows exactly these from now on; nil and components that are no image lists are passed over.
+    void Follow(std::initializer_list<TComponent*> lists);
+
+private:
+    friend class TCustomImageList;
+    std::function<void()> FOnChange;
+    std::vector<TCustomImageList*> FLists;
+};
+
 class TCustomImageList : public TComponent {
     VCL_CLASS(TCustomImageList, TComponent)
 public:
     // 16 x 16, masked, no images.
     explicit TCustomImageList(TComponent* AOwner);
+    ~TCustomImageList() override;
 
     Integer GetAllocBy() const { return FAllocBy; }
     void SetAllocBy(Integer value) { FAllocBy = value; }
@@ -92,6 +114,8 @@ private:
     mutable bool FUnmade = false; // FStored holds FUnmadeCount images not yet in FImages
     int FUnmadeCount = 0;
     RawByteString FStored; // the data as read, written back while the images are unchanged
+    friend class TChangeLink;
+    std::vector<TChangeLink*> FLinks;
 };
 
 class TImageList : public TCustomImageList {

@@ -132,6 +132,49 @@ TEST_F(ToolBarImages, ChangesOfTheListsAndIndexesAreShown) {
     EXPECT_EQ(PeerAs<headless::THeadlessToolButtonPeer>(*b)->Images, nullptr);
 }
 
+// Pictures that come to a list, or leave it, after its controls are showing reach their peers: the
+// controls follow their lists through change links, and the list's OnChange stays the program's.
+TEST_F(ToolBarImages, PicturesAddedToAListLaterAreSeen) {
+    int programsOnChange = 0;
+    struct TCounter : TObject {
+        int* Count;
+        void Changed(TObject*) { ++*Count; }
+    } counter;
+    counter.Count = &programsOnChange;
+    Icons->SetOnChange(TNotifyEvent(&counter, &decltype(counter)::Changed));
+    Bar->SetImages(Icons);
+    TToolButton* b = Add(2);
+    auto* view = Make<TListView>();
+    view->SetViewStyle(vsReport);
+    view->SetSmallImages(Icons);
+    auto* pages = Make<TPageControl>();
+    pages->SetImages(Icons);
+    Form->Show();
+    auto* button = PeerAs<headless::THeadlessToolButtonPeer>(*b);
+    auto* list = PeerAs<headless::THeadlessListViewPeer>(*view);
+    auto* tabs = PeerAs<headless::THeadlessPageControlPeer>(*pages);
+    ASSERT_TRUE(button != nullptr && list != nullptr && tabs != nullptr);
+    const int buttonBefore = button->Count("ImageLists="), listBefore = list->Count("ImageLists="),
+              tabsBefore = tabs->Count("Tabs=");
+    Icons->Add(Filled(0xFF00FF00u));
+    EXPECT_EQ(Shown(*b), (TShownImage{Icons, 2}));
+    EXPECT_GT(button->Count("ImageLists="), buttonBefore);
+    EXPECT_GT(list->Count("ImageLists="), listBefore);
+    EXPECT_GT(tabs->Count("Tabs="), tabsBefore);
+    EXPECT_EQ(programsOnChange, 1);
+    // A list the bar no longer names is no longer followed.
+    Bar->SetImages(Greys);
+    const int after = button->Count("ImageLists=");
+    Icons->Clear();
+    EXPECT_EQ(button->Count("ImageLists="), after);
+    // A control freed before its list, and a list freed before its control, leave nothing behind.
+    delete view;
+    Icons->Add(Filled(0xFF00FF00u));
+    delete Icons;
+    Greys->Add(Filled(0xFF000000u));
+    EXPECT_EQ(Shown(*b), TShownImage{});
+}
+
 TEST_F(ToolBarImages, HotAndDisabledPicturesStandInForTheNormalOne) {
     TToolButton* first = Add(0);
     TToolButton* second = Add(1);

@@ -342,7 +342,9 @@ void TPageControl::KeyAction(Word key, TShiftState shift) {
 }
 
 void TPageControl::SetImages(TComponent* value) {
-    if (detail::SetImageReference(*this, FImages, value)) TabsChanged();
+    if (!detail::SetImageReference(*this, FImages, value)) return;
+    FImagesLink.Follow({FImages});
+    TabsChanged();
 }
 
 void TPageControl::Loaded() {
@@ -352,8 +354,9 @@ void TPageControl::Loaded() {
 
 void TPageControl::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
-    if (Operation == opRemove && detail::ForgetImageReference(AComponent, {&FImages}) && !Is(csDestroying))
-        TabsChanged();
+    if (Operation != opRemove || !detail::ForgetImageReference(AComponent, {&FImages})) return;
+    FImagesLink.Follow({FImages});
+    if (!Is(csDestroying)) TabsChanged();
 }
 
 void TPageControl::SetMultiLine(bool value) {

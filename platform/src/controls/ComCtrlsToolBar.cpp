@@ -334,7 +334,9 @@ void TToolBar::SetButtonWidth(Integer value) {
 }
 
 void TToolBar::SetImageRef(TComponent*& field, TComponent* value) {
-    if (detail::SetImageReference(*this, field, value)) ImagesChanged();
+    if (!detail::SetImageReference(*this, field, value)) return;
+    FImagesLink.Follow({FDisabledImages, FHotImages, FImages});
+    ImagesChanged();
 }
 
 void TToolBar::ImagesChanged() const {
@@ -361,9 +363,9 @@ void TToolBar::SetImages(TComponent* value) {
 void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (detail::ForgetImageReference(AComponent, {&FDisabledImages, &FHotImages, &FImages}) &&
-        !Is(csDestroying))
-        ImagesChanged();
+    if (!detail::ForgetImageReference(AComponent, {&FDisabledImages, &FHotImages, &FImages})) return;
+    FImagesLink.Follow({FDisabledImages, FHotImages, FImages});
+    if (!Is(csDestroying)) ImagesChanged();
 }
 
 void TToolBar::SetEdgeBorders(TEdgeBorders value) {

@@ -407,7 +407,9 @@ void TListView::SetViewStyle(TViewStyle value) {
 }
 
 void TListView::SetImageRef(TComponent*& field, TComponent* value) {
-    if (detail::SetImageReference(*this, field, value)) ImagesChanged();
+    if (!detail::SetImageReference(*this, field, value)) return;
+    FImagesLink.Follow({FLargeImages, FSmallImages, FStateImages});
+    ImagesChanged();
 }
 
 void TListView::SetLargeImages(TComponent* value) {
@@ -425,9 +427,9 @@ void TListView::SetStateImages(TComponent* value) {
 void TListView::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (detail::ForgetImageReference(AComponent, {&FLargeImages, &FSmallImages, &FStateImages}) &&
-        !Is(csDestroying))
-        ImagesChanged();
+    if (!detail::ForgetImageReference(AComponent, {&FLargeImages, &FSmallImages, &FStateImages})) return;
+    FImagesLink.Follow({FLargeImages, FSmallImages, FStateImages});
+    if (!Is(csDestroying)) ImagesChanged();
 }
 
 void TListView::Loaded() {
@@ -593,7 +595,9 @@ void TTreeView::SetItems(TTreeNodes* value) {
 }
 
 void TTreeView::SetImageRef(TComponent*& field, TComponent* value) {
-    if (detail::SetImageReference(*this, field, value)) ImagesChanged();
+    if (!detail::SetImageReference(*this, field, value)) return;
+    FImagesLink.Follow({FImages, FStateImages});
+    ImagesChanged();
 }
 
 void TTreeView::SetImages(TComponent* value) {
@@ -607,8 +611,9 @@ void TTreeView::SetStateImages(TComponent* value) {
 void TTreeView::Notification(TComponent* AComponent, TOperation Operation) {
     TWinControl::Notification(AComponent, Operation);
     if (Operation != opRemove) return;
-    if (detail::ForgetImageReference(AComponent, {&FImages, &FStateImages}) && !Is(csDestroying))
-        ImagesChanged();
+    if (!detail::ForgetImageReference(AComponent, {&FImages, &FStateImages})) return;
+    FImagesLink.Follow({FImages, FStateImages});
+    if (!Is(csDestroying)) ImagesChanged();
 }
 
 void TTreeView::Loaded() {

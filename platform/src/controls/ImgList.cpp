@@ -225,9 +225,33 @@ TLayout LayoutOf(std::string_view data, std::string_view source) {
 
 } // namespace
 
+TChangeLink::~TChangeLink() {
+    Follow({});
+}
+
+void TChangeLink::Follow(std::initializer_list<TComponent*> lists) {
+    for (TCustomImageList* list : FLists) std::erase(list->FLinks, this);
+    FLists.clear();
+    for (TComponent* c : lists) {
+        auto* list = ObjectAs<TCustomImageList>(c);
+        if (list == nullptr || std::find(FLists.begin(), FLists.end(), list) != FLists.end()) continue;
+        FLists.push_back(list);
+        list->FLinks.push_back(this);
+    }
+}
+
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
 
+TCustomImageList::~TCustomImageList() {
+    for (TChangeLink* link : FLinks) std::erase(link->FLists, this);
+}
+
 void TCustomImageList::Change() {
+    // A link's handler may make links follow others: those it drops are not called any more.
+    const std::vector<TChangeLink*> links = FLinks;
+    for (TChangeLink* link : links)
+        if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end() && link->FOnChange)
+            link->FOnChange();
     FOnChange(this);
 }
 
