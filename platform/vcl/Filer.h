@@ -295,6 +295,7 @@ private:
     void WritePropName(std::string_view name);
     AnsiString ReferenceName(TComponent* component) const;
     [[noreturn]] void Fail(std::string_view property, const std::string& what) const;
+    class TAside;
 
     TValueWriter FValues;
     AnsiString FNameScratch;          // a dotted name being written, its room kept

@@ -96,22 +96,9 @@ TMetaClass::TMetaClass(TTypeInfo& typeInfo, std::string_view name, TClass parent
             const_cast<TPropInfo*>(FPublished[i])->NameIndex = static_cast<Word>(i);
     }
     FTypeInfo.Data.PropCount = static_cast<Word>(FPublished.size());
-    std::size_t slots = 8;
-    while (slots < FPublished.size() * 2) slots *= 2;
-    FByName.assign(slots, nullptr);
-    for (PPropInfo p : FPublished) {
-        std::size_t at = TextHash(p->Name.View()) & (slots - 1);
-        while (FByName[at] != nullptr) at = (at + 1) & (slots - 1);
-        FByName[at] = p;
-    }
-}
-
-PPropInfo TMetaClass::FindPublished(std::string_view name) const {
-    const std::size_t mask = FByName.size() - 1;
-    for (std::size_t at = TextHash(name) & mask;; at = (at + 1) & mask) {
-        PPropInfo p = FByName[at];
-        if (p == nullptr || SameText(p->Name.View(), name)) return p;
-    }
+    // Published names are unique within a class; a record's name lives as long as the record.
+    FByName.reserve(FPublished.size());
+    for (PPropInfo p : FPublished) FByName.emplace(p->Name.View(), p);
 }
 
 bool TMetaClass::InheritsFrom(TClass ancestor) const {

@@ -230,29 +230,40 @@ void TWriter::WriteStreamed(TPersistent* instance, const TStreamedData& data, in
     FStreamed = outer;
 }
 
+// While it lives, the writer writes into a buffer of its own, outside any property path and any file's
+// data, as for an object written on its own; then it is put back as it was, however the scope is left.
+class TWriter::TAside {
+public:
+    explicit TAside(TWriter& writer)
+        : FWriter(writer), FOuterStreamed(writer.FStreamed), FOuterOnlyDefined(writer.FOnlyDefined) {
+        std::swap(FOuterValues, writer.FValues);
+        std::swap(FOuterPath, writer.FPropPath);
+        writer.FStreamed = nullptr;
+    }
+    ~TAside() {
+        std::swap(FOuterValues, FWriter.FValues);
+        std::swap(FOuterPath, FWriter.FPropPath);
+        FWriter.FStreamed = FOuterStreamed;
+        FWriter.FOnlyDefined = FOuterOnlyDefined;
+    }
+    TAside(const TAside&) = delete;
+    TAside& operator=(const TAside&) = delete;
+
+private:
+    TWriter& FWriter;
+    TValueWriter FOuterValues;
+    AnsiString FOuterPath;
+    const TStreamedData* FOuterStreamed;
+    std::string_view FOuterOnlyDefined;
+};
+
 // What the writer writes for instance's properties, as stream bytes (the same as for an object
 // without a file behind it).
 RawByteString TWriter::Written(TPersistent* instance, int depth) {
-    TValueWriter scratch;
-    scratch.Reserve(128);
-    std::swap(scratch, FValues);
-    const AnsiString outerPath = FPropPath;
-    const TStreamedData* outerStreamed = FStreamed;
-    FPropPath.clear();
-    FStreamed = nullptr;
-    auto restore = [&] {
-        std::swap(scratch, FValues);
-        FPropPath = outerPath;
-        FStreamed = outerStreamed;
-    };
-    try {
-        WritePublished(instance, depth);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
-    return scratch.TakeData();
+    const TAside aside(*this);
+    FValues.Reserve(128);
+    WritePublished(instance, depth);
+    return FValues.TakeData();
 }
 
 RawByteString TWriter::PropertyValues(TComponent* root, TPersistent* instance) {
@@ -278,32 +289,18 @@ RawByteString TWriter::CurrentValue(TPersistent* instance, std::string_view name
         if (target == nullptr) return {};
         rest = rest.substr(dot + 1);
     }
-    TValueWriter scratch;
-    std::swap(scratch, FValues);
-    const AnsiString outerPath = FPropPath;
-    const TStreamedData* outerStreamed = FStreamed;
-    FPropPath.clear();
-    FStreamed = nullptr;
-    auto restore = [&] {
-        std::swap(scratch, FValues);
-        FPropPath = outerPath;
-        FStreamed = outerStreamed;
-        FOnlyDefined = {};
-    };
-    try {
+    RawByteString written;
+    {
+        const TAside aside(*this);
         if (PPropInfo p = GetPropInfo(target->ClassInfo(), rest); p != nullptr && p->Accessor->HasGetter()) {
             WriteProperty(target, p, depth, true);
         } else {
             FOnlyDefined = rest;
             target->DefineProperties(*this);
         }
-    } catch (...) {
-        restore();
-        throw;
+        written = FValues.TakeData();
     }
-    restore();
     // What was written is the name, then the value: the value alone is wanted.
-    const RawByteString& written = scratch.GetData();
     if (written.empty()) return {};
     const std::size_t nameLength = 1 + static_cast<unsigned char>(written[0]);
     return written.size() > nameLength ? written.substr(nameLength) : RawByteString();
