@@ -15,6 +15,7 @@ void TReaderEngine::ReadProperties(TPersistent* instance, TTake take) {
     if (FKeep) {
         merge = instance->StreamedData() != nullptr && instance->StreamedData()->Properties.Count() > 0;
         data = &StreamedDataFor(*instance);
+        if (!merge) data->Properties.BeginBlock(FSources[FSourceIndex].Kept, FValues->GetPosition());
     }
     for (std::size_t slot = 0; !FValues->EndOfList(); ++slot)
         ReadProperty(instance, &sequence, slot, data, merge, take);
@@ -76,6 +77,10 @@ void TReaderEngine::ReadProperty(TPersistent* instance, TPropSequence* sequence,
 // The value from valueStart to here goes into the object's data as the file has it.
 void TReaderEngine::Record(TStreamedData& data, bool merge, std::string_view name, std::size_t valueStart,
                            bool kept) {
+    if (data.Properties.InBlock()) {
+        data.Properties.AddToBlock(kept);
+        return;
+    }
     const TSource& source = FSources[FSourceIndex];
     const std::string_view value = source.Data.substr(valueStart, FValues->GetPosition() - valueStart);
     if (merge) {

@@ -6,6 +6,7 @@
 #include <vcl/Classes.h>
 #include <vcl/Streaming.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -16,6 +17,10 @@ namespace vcl {
 // Properties as stream bytes: each one's name and its value's bytes, and whether the reader kept the
 // value rather than took it. The bytes lie in the stream the object was read from, shared by every
 // object of that read, or, for values given otherwise, in a buffer of its own.
+//
+// An object's properties read in one go from the shared stream are only the place of their list in
+// it (and which of them were kept): a read makes thousands of objects whose properties nobody looks at
+// again, so they are taken apart into names and values only when first asked for.
 class TPropertyBytes {
 public:
     struct TSpan {
@@ -26,30 +31,62 @@ public:
 
     std::shared_ptr<const RawByteString> Source;
     RawByteString Bytes;
-    std::vector<TSpan> Spans;
 
-    std::size_t Count() const { return Spans.size(); }
+    std::size_t Count() const { return FBlockStart != NoBlock ? FBlockCount : FSpans.size(); }
     std::string_view Name(std::size_t i) const {
-        return Of(Spans[i].NameShared).substr(Spans[i].NameStart, Spans[i].NameLength);
+        const TSpan& s = Spans()[i];
+        return Of(s.NameShared).substr(s.NameStart, s.NameLength);
     }
     std::string_view Value(std::size_t i) const {
-        return Of(Spans[i].ValueShared).substr(Spans[i].ValueStart, Spans[i].ValueLength);
+        const TSpan& s = Spans()[i];
+        return Of(s.ValueShared).substr(s.ValueStart, s.ValueLength);
     }
-    bool Kept(std::size_t i) const { return Spans[i].Kept; }
+    bool Kept(std::size_t i) const { return Spans()[i].Kept; }
     // The first property of that name (letter case aside), -1 when there is none.
     std::ptrdiff_t Find(std::string_view name) const {
-        for (std::size_t i = 0; i < Spans.size(); ++i)
+        const std::vector<TSpan>& spans = Spans();
+        for (std::size_t i = 0; i < spans.size(); ++i)
             if (SameText(Name(i), name)) return static_cast<std::ptrdiff_t>(i);
         return -1;
     }
+
+    // The list of properties that starts at start in source (the stream being read), for an object
+    // that has none yet: Count properties follow, each a name and a value; MarkKept tells which ones
+    // the reader kept.
+    // Without a shared stream, or when the object has properties already, they are added one by one.
+    bool BeginBlock(const std::shared_ptr<const RawByteString>& source, std::size_t start) {
+        if (source == nullptr || Count() != 0 || !Bytes.empty() || start > 0xFFFFFFFFu ||
+            source->size() > 0xFFFFFFFFu) {
+            TakenApart();
+            return false;
+        }
+        Source = source;
+        FBlockStart = static_cast<std::uint32_t>(start);
+        FBlockCount = 0;
+        FKeptLow = 0;
+        FKeptHigh.clear();
+        return true;
+    }
+    bool InBlock() const { return FBlockStart != NoBlock && FSpans.empty(); }
+    // One more property of the block, kept or taken.
+    void AddToBlock(bool kept) {
+        const std::size_t i = FBlockCount++;
+        if (!kept) return;
+        if (i < 64)
+            FKeptLow |= std::uint64_t{1} << i;
+        else
+            FKeptHigh.push_back(static_cast<std::uint32_t>(i));
+    }
+
     // A property whose name and value are views into source (the stream being read) is kept as their
     // places in it; anything else is copied.
     void Add(const std::shared_ptr<const RawByteString>& source, std::string_view name,
              std::string_view value, bool kept) {
+        std::vector<TSpan>& spans = TakenApart();
         if (source != nullptr && (Source == nullptr || Source == source) && Within(*source, name) &&
             Within(*source, value)) {
             if (Source == nullptr) Source = source;
-            Spans.push_back({Offset(*source, name), static_cast<std::uint32_t>(name.size()),
+            spans.push_back({Offset(*source, name), static_cast<std::uint32_t>(name.size()),
                              Offset(*source, value), static_cast<std::uint32_t>(value.size()), kept, true,
                              true});
             return;
@@ -57,6 +94,7 @@ public:
         Add(name, value, kept);
     }
     void Add(std::string_view name, std::string_view value, bool kept) {
+        std::vector<TSpan>& spans = TakenApart();
         TSpan s{At(), static_cast<std::uint32_t>(name.size()),
                 0,    static_cast<std::uint32_t>(value.size()),
                 kept, false,
@@ -64,14 +102,15 @@ public:
         Bytes.append(name.data(), name.size());
         s.ValueStart = At();
         Bytes.append(value.data(), value.size());
-        Spans.push_back(s);
+        spans.push_back(s);
     }
     // A later form of the same read gives the property again.
     void Replace(std::size_t i, std::string_view value, bool kept) {
-        Spans[i].ValueStart = At();
-        Spans[i].ValueLength = static_cast<std::uint32_t>(value.size());
-        Spans[i].ValueShared = false;
-        Spans[i].Kept = kept;
+        std::vector<TSpan>& spans = TakenApart();
+        spans[i].ValueStart = At();
+        spans[i].ValueLength = static_cast<std::uint32_t>(value.size());
+        spans[i].ValueShared = false;
+        spans[i].Kept = kept;
         Bytes.append(value.data(), value.size());
     }
     // Bytes as the writer writes properties: a short string (length, name), then the value; each
@@ -79,21 +118,56 @@ public:
     static TPropertyBytes FromStream(RawByteString bytes) {
         TPropertyBytes out;
         out.Bytes = std::move(bytes);
-        out.Spans.reserve(8);
+        out.FSpans.reserve(8);
         TValueReader r(out.Bytes);
         while (r.GetPosition() < out.Bytes.size()) {
             const std::size_t name = r.GetPosition() + 1;
             const std::size_t length = r.ReadStr().size();
             const std::size_t value = r.GetPosition();
             r.SkipValue();
-            out.Spans.push_back({static_cast<std::uint32_t>(name), static_cast<std::uint32_t>(length),
-                                 static_cast<std::uint32_t>(value),
-                                 static_cast<std::uint32_t>(r.GetPosition() - value), false, false, false});
+            out.FSpans.push_back({static_cast<std::uint32_t>(name), static_cast<std::uint32_t>(length),
+                                  static_cast<std::uint32_t>(value),
+                                  static_cast<std::uint32_t>(r.GetPosition() - value), false, false, false});
         }
         return out;
     }
 
 private:
+    static constexpr std::uint32_t NoBlock = 0xFFFFFFFFu;
+    // A block's spans are made on first use; after that they are the properties, as for any other.
+    mutable std::vector<TSpan> FSpans;
+    std::uint32_t FBlockStart = NoBlock;
+    std::uint32_t FBlockCount = 0;
+    std::uint64_t FKeptLow = 0;           // kept properties among the block's first 64
+    std::vector<std::uint32_t> FKeptHigh; // and beyond
+
+    const std::vector<TSpan>& Spans() const {
+        if (InBlock() && FBlockCount > 0) TakeApart();
+        return FSpans;
+    }
+    std::vector<TSpan>& TakenApart() {
+        Spans();
+        FBlockStart = NoBlock;
+        FBlockCount = 0;
+        return FSpans;
+    }
+    // The block's names and values, found by reading it again as the reader read it.
+    void TakeApart() const {
+        const std::string_view all(*Source);
+        TValueReader r(all, FBlockStart);
+        FSpans.reserve(FBlockCount);
+        for (std::uint32_t i = 0; i < FBlockCount; ++i) {
+            const std::size_t name = r.GetPosition() + 1;
+            const std::size_t length = r.ReadStr().size();
+            const std::size_t value = r.GetPosition();
+            r.SkipValue();
+            const bool kept = i < 64 ? ((FKeptLow >> i) & 1u) != 0
+                                     : std::find(FKeptHigh.begin(), FKeptHigh.end(), i) != FKeptHigh.end();
+            FSpans.push_back({static_cast<std::uint32_t>(name), static_cast<std::uint32_t>(length),
+                              static_cast<std::uint32_t>(value),
+                              static_cast<std::uint32_t>(r.GetPosition() - value), kept, true, true});
+        }
+    }
     std::uint32_t At() const { return static_cast<std::uint32_t>(Bytes.size()); }
     std::string_view Of(bool shared) const {
         return shared ? std::string_view(*Source) : std::string_view(Bytes);
@@ -137,10 +211,7 @@ public:
 // The instance's data, made when it has none.
 inline TStreamedData& StreamedDataFor(TPersistent& instance) {
     if (instance.StreamedData() == nullptr) {
-        auto data = std::unique_ptr<TStreamedData, TStreamedDataDeleter>(new TStreamedData);
-        // Room for the properties of a typical object at once, rather than growing to it.
-        data->Properties.Spans.reserve(8);
-        instance.SetStreamedData(std::move(data));
+        instance.SetStreamedData(std::unique_ptr<TStreamedData, TStreamedDataDeleter>(new TStreamedData));
     }
     return *instance.StreamedData();
 }

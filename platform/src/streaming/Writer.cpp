@@ -152,12 +152,15 @@ void TWriter::WriteProperties(TPersistent* instance, int depth) {
 }
 
 void TWriter::WritePublished(TPersistent* instance, int depth) {
+    const bool inFile = FStreamed != nullptr;
     for (PPropInfo p : instance->ClassType()->FileProperties()) {
-        if (FStreamed != nullptr && InStreamed(p->Name.View())) continue;
+        if (inFile && InStreamed(p->Name.View())) continue;
         if (!IsStoredProp(instance, p)) continue;
-        // Most properties hold their defaults: those of the cheap kinds are passed over here.
-        if (p->PropType->Kind != tkString && p->PropType->Kind != tkLString &&
-            p->PropType->Kind != tkWString && IsDefaultPropValue(instance, p))
+        // Most properties hold their defaults: those of the cheap kinds are passed over here (the
+        // list holds only properties with an accessor).
+        const TTypeKind kind = p->PropType->Kind;
+        if (kind != tkString && kind != tkLString && kind != tkWString &&
+            p->Accessor->IsDefault(*p, instance))
             continue;
         WriteProperty(instance, p, depth);
     }
@@ -330,11 +333,15 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
                 : static_cast<Int64>(static_cast<Integer>(static_cast<std::uint32_t>(value)));
         if (!force && p->Default != NoDefault && comparable == p->Default) return;
         WritePropName(name);
-        AnsiString ident;
-        if (IntToIdent(t, static_cast<Integer>(value), ident))
-            FValues.WriteIdent(ident);
-        else
-            FValues.WriteInteger(value);
+        // Only types with named values (colours, cursors) can write a name.
+        if (!t->Data.Idents.empty()) {
+            AnsiString ident;
+            if (IntToIdent(t, static_cast<Integer>(value), ident)) {
+                FValues.WriteIdent(ident);
+                return;
+            }
+        }
+        FValues.WriteInteger(value);
         return;
     }
     case tkChar:
