@@ -261,6 +261,9 @@ public:
     // The properties of instance (not its children) as they would be written: names and values in
     // stream bytes. For the reader, which keeps what a component looked like right after it was read.
     RawByteString PropertyValues(TComponent* root, TPersistent* instance);
+    // The same, appended to out (a buffer that many objects share); returns the number of bytes added.
+    // Raises as PropertyValues does, leaving out as it was.
+    std::size_t AppendPropertyValues(TComponent* root, TPersistent* instance, RawByteString& out);
 
     void DefineProperty(std::string_view name, const TReaderProc& readData, const TWriterProc& writeData,
                         bool hasData) override;

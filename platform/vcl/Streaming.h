@@ -140,6 +140,8 @@ public:
     const RawByteString& GetData() const { return FData; }
     // Hands the bytes over and leaves the writer empty.
     RawByteString TakeData() { return std::move(FData); }
+    // Writes on at the end of bytes (taken over, with their capacity).
+    void Adopt(RawByteString bytes) { FData = std::move(bytes); }
     std::size_t GetPosition() const { return FData.size(); }
     void Reserve(std::size_t bytes) { FData.reserve(bytes); }
 

@@ -538,18 +538,29 @@ void TReaderEngine::Finish() {
     // has not been changed since, and goes back as the file had it.
     if (FKeep) {
         TWriter writer;
+        RawByteString after;
+        after.reserve(FLoaded.size() * 64);
+        std::vector<TStreamedData*> pictured;
+        pictured.reserve(FLoaded.size());
         for (TComponent* c : FLoaded) {
             TStreamedData* d = c->StreamedData();
             if (d == nullptr) continue;
             try {
                 // A placeholder without bounds publishes nothing that the file does not hold.
-                d->After =
-                    ObjectAs<TPlaceholder>(c) != nullptr ? RawByteString() : writer.PropertyValues(FRoot, c);
+                const std::size_t start = after.size();
+                const std::size_t length =
+                    ObjectAs<TPlaceholder>(c) != nullptr ? 0 : writer.AppendPropertyValues(FRoot, c, after);
+                if (after.size() > 0xFFFFFFFFu) throw EWriteError("the picture of the read is too large");
+                d->AfterStart = static_cast<std::uint32_t>(start);
+                d->AfterLength = static_cast<std::uint32_t>(length);
                 d->HasAfter = true;
+                pictured.push_back(d);
             } catch (const Exception&) {
                 d->HasAfter = false; // nothing to compare with: written as it is then
             }
         }
+        const auto shared = std::make_shared<const RawByteString>(std::move(after));
+        for (TStreamedData* d : pictured) d->AfterSource = shared;
     }
     // Others may have waited for this root.
     FixupReferencesTo(FRoot, FRoot->GetName());

@@ -201,9 +201,17 @@ public:
     // What the writer made of the component's properties right after the read (after Loaded). A
     // property that still looks so when the component is written again has not been changed by the
     // program: it goes back as the file had it, or, when the file did not have it, not at all.
-    // Kept as the writer wrote it; taken apart only when the component is written again.
+    // Kept as the writer wrote it, in a buffer that the objects of the read share; taken apart only
+    // when the component is written again.
     bool HasAfter = false;
-    RawByteString After;
+    std::shared_ptr<const RawByteString> AfterSource;
+    std::uint32_t AfterStart = 0;
+    std::uint32_t AfterLength = 0;
+
+    std::string_view After() const {
+        return AfterSource != nullptr ? std::string_view(*AfterSource).substr(AfterStart, AfterLength)
+                                      : std::string_view();
+    }
 
     bool Has(std::string_view name) const { return Properties.Find(name) >= 0; }
 };

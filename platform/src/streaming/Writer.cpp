@@ -180,7 +180,7 @@ void TWriter::WriteStreamed(TPersistent* instance, const TStreamedData& data, in
         const TPropertyBytes& file = data.Properties;
         if (data.HasAfter) {
             const TPropertyBytes now = TPropertyBytes::FromStream(Written(instance, depth));
-            const TPropertyBytes afterRead = TPropertyBytes::FromStream(data.After);
+            const TPropertyBytes afterRead = TPropertyBytes::FromStream(RawByteString(data.After()));
             std::vector<bool> used(now.Count(), false);
             auto find = [&](std::string_view name) -> std::ptrdiff_t {
                 for (std::size_t i = 0; i < now.Count(); ++i)
@@ -274,6 +274,24 @@ RawByteString TWriter::PropertyValues(TComponent* root, TPersistent* instance) {
     FPropPath.clear();
     FStreamed = nullptr;
     return Written(instance, 0);
+}
+
+std::size_t TWriter::AppendPropertyValues(TComponent* root, TPersistent* instance, RawByteString& out) {
+    FRoot = root;
+    FPropPath.clear();
+    FStreamed = nullptr;
+    const std::size_t before = out.size();
+    const TAside aside(*this);
+    FValues.Adopt(std::move(out));
+    try {
+        WritePublished(instance, 0);
+    } catch (...) {
+        out = FValues.TakeData();
+        out.resize(before);
+        throw;
+    }
+    out = FValues.TakeData();
+    return out.size() - before;
 }
 
 bool TWriter::InStreamed(std::string_view name) const {
