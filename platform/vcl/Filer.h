@@ -295,6 +295,7 @@ private:
     void WriteProperty(TPersistent* instance, PPropInfo prop, int depth, bool force = false);
     void WriteCollection(TCollection* collection, int depth);
     void WriteHeld(TPersistent* object, std::string_view property, int depth);
+    void WritePropName(const ShortString& name);
     void WritePropName(std::string_view name);
     AnsiString ReferenceName(TComponent* component) const;
     [[noreturn]] void Fail(std::string_view property, const std::string& what) const;

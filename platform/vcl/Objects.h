@@ -38,6 +38,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <vcl/TextTable.h>
 #include <vcl/TypInfo.h>
 
 namespace vcl {
@@ -73,10 +74,7 @@ public:
     // list stays where it is for as long as the class record lives; any thread may ask.
     const std::vector<PPropInfo>& Properties(TTypeKinds filter) const;
     // The published property of that name (case-insensitive), or nil; a hash lookup.
-    PPropInfo FindPublished(std::string_view name) const {
-        const auto it = FByName.find(name);
-        return it == FByName.end() ? nullptr : it->second;
-    }
+    PPropInfo FindPublished(std::string_view name) const { return FByName.Find(name); }
     // Any declared property, published or not, of this class or an ancestor.
     PPropInfo FindDeclared(std::string_view name) const;
     const TFieldInfo* FindField(std::string_view name) const;   // case-insensitive, ancestors too
@@ -101,7 +99,8 @@ private:
     TTypeInfo& FTypeInfo;            // the class's type record (detail::ClassTypeSlot), filled in here
     std::deque<TPropInfo> FOwnProps; // records made by this class (stable addresses)
     std::vector<PPropInfo> FPublished;
-    std::unordered_map<std::string_view, PPropInfo, TTextHash, TTextEqual> FByName; // FPublished by name
+    static std::string_view NameOf(const PPropInfo& p) { return p->Name.View(); }
+    TTextTable<PPropInfo, &TMetaClass::NameOf> FByName; // FPublished by name
     mutable std::atomic<const std::vector<PPropInfo>*> FFileProps{nullptr};
     const std::vector<PPropInfo>& MakeFileProperties() const;
     std::vector<PPropInfo> FDeclared; // declared by this class (published or not)

@@ -34,14 +34,17 @@ public:
     ShortString(const std::string& s) : ShortString(std::string_view(s)) {}
 
     void Assign(std::string_view s) {
-        FLength = static_cast<Byte>(s.size() > MaxLength ? MaxLength : s.size());
-        for (std::size_t i = 0; i < FLength; ++i) FData[i] = s[i];
+        const std::size_t n = s.size() > MaxLength ? MaxLength : s.size();
+        FBytes[0] = static_cast<char>(n);
+        for (std::size_t i = 0; i < n; ++i) FBytes[1 + i] = s[i];
     }
-    std::size_t Length() const { return FLength; }
-    bool Empty() const { return FLength == 0; }
-    const char* Data() const { return FData; }
-    std::string_view View() const { return {FData, FLength}; }
-    AnsiString Str() const { return AnsiString(FData, FLength); }
+    std::size_t Length() const { return static_cast<Byte>(FBytes[0]); }
+    bool Empty() const { return Length() == 0; }
+    const char* Data() const { return FBytes + 1; }
+    std::string_view View() const { return {FBytes + 1, Length()}; }
+    // The length byte, then the characters: a short string as form streams store it.
+    std::string_view Counted() const { return {FBytes, 1 + Length()}; }
+    AnsiString Str() const { return AnsiString(FBytes + 1, Length()); }
     operator std::string_view() const { return View(); } // NOLINT
 
     friend bool operator==(const ShortString& a, const ShortString& b) { return a.View() == b.View(); }
@@ -50,8 +53,7 @@ public:
     friend bool operator==(const ShortString& a, const std::string& b) { return a.View() == b; }
 
 private:
-    Byte FLength = 0;
-    char FData[MaxLength] = {};
+    char FBytes[1 + MaxLength] = {};
 };
 
 // AnsiString <-> WideString. Ansi text is taken as UTF-8; a byte that does not start a valid UTF-8

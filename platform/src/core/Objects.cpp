@@ -97,8 +97,7 @@ TMetaClass::TMetaClass(TTypeInfo& typeInfo, std::string_view name, TClass parent
     }
     FTypeInfo.Data.PropCount = static_cast<Word>(FPublished.size());
     // Published names are unique within a class; a record's name lives as long as the record.
-    FByName.reserve(FPublished.size());
-    for (PPropInfo p : FPublished) FByName.emplace(p->Name.View(), p);
+    FByName = TTextTable<PPropInfo, &TMetaClass::NameOf>(FPublished);
 }
 
 bool TMetaClass::InheritsFrom(TClass ancestor) const {

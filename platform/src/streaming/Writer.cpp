@@ -327,6 +327,13 @@ RawByteString TWriter::CurrentValue(TPersistent* instance, std::string_view name
     return written.size() > nameLength ? written.substr(nameLength) : RawByteString();
 }
 
+void TWriter::WritePropName(const ShortString& name) {
+    if (FPropPath.empty())
+        FValues.WriteRaw(name.Counted());
+    else
+        WritePropName(name.View());
+}
+
 void TWriter::WritePropName(std::string_view name) {
     if (FPropPath.empty()) {
         FValues.WriteStr(name);
@@ -350,7 +357,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
                 ? value
                 : static_cast<Int64>(static_cast<Integer>(static_cast<std::uint32_t>(value)));
         if (!force && p->Default != NoDefault && comparable == p->Default) return;
-        WritePropName(name);
+        WritePropName(p->Name);
         // Only types with named values (colours, cursors) can write a name.
         if (!t->Data.Idents.empty()) {
             AnsiString ident;
@@ -366,7 +373,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
     case tkWChar: {
         if (!force && IsDefaultPropValue(instance, p)) return;
         const Integer code = GetOrdProp(instance, p);
-        WritePropName(name);
+        WritePropName(p->Name);
         if (t->Kind == tkChar) {
             const char c = static_cast<char>(code);
             FValues.WriteString(std::string_view(&c, 1));
@@ -381,7 +388,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
         const Integer value = GetOrdProp(instance, p);
         const AnsiString ident = GetEnumName(t, value);
         if (ident.empty()) Fail(name, "value " + IntToStr(value) + " is not an element of " + t->Name.Str());
-        WritePropName(name);
+        WritePropName(p->Name);
         FValues.WriteIdent(ident);
         return;
     }
@@ -400,14 +407,14 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
             names.push_back(std::move(e));
         }
         std::vector<std::string_view> views(names.begin(), names.end());
-        WritePropName(name);
+        WritePropName(p->Name);
         FValues.WriteSet(views);
         return;
     }
     case tkFloat: {
         const Extended value = GetFloatProp(instance, p);
         if (value == 0 && !force) return;
-        WritePropName(name);
+        WritePropName(p->Name);
         switch (t->Data.FloatType) {
         case ftSingle:
             FValues.WriteSingle(static_cast<float>(value));
@@ -425,14 +432,14 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
     case tkLString: {
         const AnsiString value = GetStrProp(instance, p);
         if (value.empty() && !force) return;
-        WritePropName(name);
+        WritePropName(p->Name);
         FValues.WriteString(value);
         return;
     }
     case tkWString: {
         const WideString value = GetWideStrProp(instance, p);
         if (value.empty() && !force) return;
-        WritePropName(name);
+        WritePropName(p->Name);
         FValues.WriteWideString(value);
         return;
     }
@@ -443,7 +450,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
         if (m.Data != FRoot) return;
         const AnsiString method = FRoot->MethodName(m);
         if (method.empty()) return;
-        WritePropName(name);
+        WritePropName(p->Name);
         FValues.WriteIdent(method);
         return;
     }
@@ -460,14 +467,14 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
             if (!p->Accessor->HasSetter()) return;
             const AnsiString reference = ReferenceName(component);
             if (reference.empty()) return;
-            WritePropName(name);
+            WritePropName(p->Name);
             FValues.WriteValue(vaIdent);
             FValues.WriteStr(reference);
             return;
         }
         if (auto* collection = ObjectAs<TCollection>(object)) {
             if (collection->Count() == 0 && !force) return;
-            WritePropName(name);
+            WritePropName(p->Name);
             WriteCollection(collection, depth);
             return;
         }
