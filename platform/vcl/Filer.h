@@ -293,6 +293,8 @@ private:
     RawByteString Written(TPersistent* instance, int depth);
     bool InStreamed(std::string_view name) const;
     void WriteProperty(TPersistent* instance, PPropInfo prop, int depth, bool force = false);
+    static bool IsOrdinalDefault(PPropInfo prop, Int64 value);
+    void WriteOrdinal(PPropInfo prop, Int64 value);
     void WriteCollection(TCollection* collection, int depth);
     void WriteHeld(TPersistent* object, std::string_view property, int depth);
     void WritePropName(const ShortString& name);

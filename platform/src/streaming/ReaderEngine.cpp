@@ -515,11 +515,18 @@ void TReaderEngine::Finish() {
                  FSession});
             continue;
         }
+        // A reference to a stand-in (a placeholder where the property wants a class the program has)
+        // is a value the property does not take: kept as the file had it, like any other. Known so
+        // beforehand, it costs no exception.
+        const TClass wanted = f.Prop->PropType->Kind == tkClass ? f.Prop->PropType->Data.ClassType : nullptr;
+        if (FKeep && wanted != nullptr && AsStandIn(*target) != nullptr && !target->InheritsFrom(wanted)) {
+            Note(TStandInKind::Value, f.Holder ? StreamedClassName(*f.Holder) : AnsiString(),
+                 ComponentPath(f.Holder) + "." + f.Parts + AnsiString(f.PropertyName), f.Where);
+            continue;
+        }
         try {
             SetObjectProp(f.Instance, f.Prop, target);
         } catch (const Exception& e) {
-            // A reference to a stand-in (a placeholder where the property wants a class the program has)
-            // is a value the property does not take: kept as the file had it, like any other.
             if (FKeep && AsStandIn(*target) != nullptr) {
                 Note(TStandInKind::Value, f.Holder ? StreamedClassName(*f.Holder) : AnsiString(),
                      ComponentPath(f.Holder) + "." + f.Parts + AnsiString(f.PropertyName), f.Where);

@@ -159,6 +159,12 @@ void TWriter::WritePublished(TPersistent* instance, int depth) {
         // Most properties hold their defaults: those of the cheap kinds are passed over here (the
         // list holds only properties with an accessor).
         const TTypeKind kind = p->PropType->Kind;
+        // Integers and enumerations, the commonest, are read once and judged and written from that.
+        if (kind == tkInteger || kind == tkEnumeration) {
+            const Int64 value = p->Accessor->GetOrd(*p, instance);
+            if (!IsOrdinalDefault(p, value)) WriteOrdinal(p, value);
+            continue;
+        }
         if (kind != tkString && kind != tkLString && kind != tkWString &&
             p->Accessor->IsDefault(*p, instance))
             continue;
@@ -349,24 +355,11 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
     PTypeInfo t = p->PropType;
     const std::string_view name = p->Name.View();
     switch (t->Kind) {
-    case tkInteger: {
+    case tkInteger:
+    case tkEnumeration: {
         const Int64 value = GetInt64Prop(instance, p);
-        // Defaults are 32-bit: a 64-bit value is compared whole, the others as their 32-bit pattern.
-        const Int64 comparable =
-            t == TypeInfoInt64()
-                ? value
-                : static_cast<Int64>(static_cast<Integer>(static_cast<std::uint32_t>(value)));
-        if (!force && p->Default != NoDefault && comparable == p->Default) return;
-        WritePropName(p->Name);
-        // Only types with named values (colours, cursors) can write a name.
-        if (!t->Data.Idents.empty()) {
-            AnsiString ident;
-            if (IntToIdent(t, static_cast<Integer>(value), ident)) {
-                FValues.WriteIdent(ident);
-                return;
-            }
-        }
-        FValues.WriteInteger(value);
+        if (!force && IsOrdinalDefault(p, value)) return;
+        WriteOrdinal(p, value);
         return;
     }
     case tkChar:
@@ -381,15 +374,6 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
             const char16_t c = static_cast<char16_t>(code);
             FValues.WriteWideString(std::u16string_view(&c, 1));
         }
-        return;
-    }
-    case tkEnumeration: {
-        if (!force && IsDefaultPropValue(instance, p)) return;
-        const Integer value = GetOrdProp(instance, p);
-        const AnsiString ident = GetEnumName(t, value);
-        if (ident.empty()) Fail(name, "value " + IntToStr(value) + " is not an element of " + t->Name.Str());
-        WritePropName(p->Name);
-        FValues.WriteIdent(ident);
         return;
     }
     case tkSet: {
@@ -484,6 +468,52 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
     default:
         return; // kinds that form files do not hold
     }
+}
+
+// Defaults are 32-bit: a 64-bit integer is its default only when all of it is, the others compare as
+// their 32-bit pattern. Without a default, every value is written.
+bool TWriter::IsOrdinalDefault(PPropInfo p, Int64 value) {
+    if (p->Default == NoDefault) return false;
+    static const PTypeInfo int64Type = TypeInfoInt64();
+    const Int64 comparable =
+        p->PropType == int64Type
+            ? value
+            : static_cast<Int64>(static_cast<Integer>(static_cast<std::uint32_t>(value)));
+    return comparable == p->Default;
+}
+
+// An integer (by its name when its type names it: colours, cursors) or an enumeration's element.
+void TWriter::WriteOrdinal(PPropInfo p, Int64 value) {
+    const PTypeInfo t = p->PropType;
+    if (t->Kind == tkEnumeration) {
+        const auto element = static_cast<Integer>(static_cast<std::uint32_t>(value));
+        const TTypeData& d = t->Data;
+        const ShortString* ident = nullptr;
+        if (d.BaseType != nullptr && element >= d.MinValue && element <= d.MaxValue && element >= 0 &&
+            static_cast<std::size_t>(element) < d.BaseType->Data.NameList.size())
+            ident = &d.BaseType->Data.NameList[static_cast<std::size_t>(element)];
+        if (ident == nullptr || ident->Empty())
+            Fail(p->Name.View(), "value " + IntToStr(element) + " is not an element of " + t->Name.Str());
+        WritePropName(p->Name);
+        // False, True, nil and Null have values of their own (WriteIdent knows them); none is longer
+        // than five letters.
+        if (ident->Length() <= 5) {
+            FValues.WriteIdent(ident->View());
+        } else {
+            FValues.WriteValue(vaIdent);
+            FValues.WriteRaw(ident->Counted());
+        }
+        return;
+    }
+    WritePropName(p->Name);
+    if (!t->Data.Idents.empty()) {
+        AnsiString ident;
+        if (IntToIdent(t, static_cast<Integer>(value), ident)) {
+            FValues.WriteIdent(ident);
+            return;
+        }
+    }
+    FValues.WriteInteger(value);
 }
 
 // The properties of an object that the property holds, written as Property.Name.
