@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <vcl/Objects.h>
+#include <vcl/TextTable.h>
 
 namespace vcl {
 
@@ -148,7 +149,8 @@ private:
     std::vector<TComponent*> FComponents;
     // Owners with many components find names through an index; small ones search the list.
     // Owned components by name once there are many; a key is the component's own FName.
-    std::unique_ptr<std::unordered_map<std::string_view, TComponent*, TTextHash, TTextEqual>> FNameIndex;
+    static std::string_view IndexedName(const TComponent* c) { return c->FName; }
+    std::unique_ptr<TTextIndex<TComponent, &TComponent::IndexedName>> FNameIndex;
     std::vector<TComponent*> FFreeNotifies;
     std::unique_ptr<TLinks> FLinks;
 };

@@ -120,23 +120,19 @@ void TComponent::SetDesigning(bool designing, bool setChildren) {
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
     if (name.empty()) return nullptr;
-    if (FNameIndex) {
-        auto it = FNameIndex->find(name);
-        return it == FNameIndex->end() ? nullptr : it->second;
-    }
+    if (FNameIndex) return FNameIndex->Find(name);
     for (TComponent* c : FComponents)
         if (SameText(c->FName, name)) return c;
     return nullptr;
 }
 
 void TComponent::IndexName(TComponent* component) {
-    if (FNameIndex && !component->FName.empty()) FNameIndex->emplace(component->FName, component);
+    if (FNameIndex && !component->FName.empty()) FNameIndex->Insert(component);
 }
 
 void TComponent::UnindexName(TComponent* component) {
     if (!FNameIndex || component->FName.empty()) return;
-    auto it = FNameIndex->find(std::string_view(component->FName));
-    if (it != FNameIndex->end() && it->second == component) FNameIndex->erase(it);
+    FNameIndex->Erase(component);
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -160,8 +156,7 @@ void TComponent::Insert(TComponent* component) {
     component->FOwner = this;
     if (component->HearsInsertions()) AddInsertListener(component);
     if (!FNameIndex && FComponents.size() > NameIndexThreshold) {
-        FNameIndex =
-            std::make_unique<std::unordered_map<std::string_view, TComponent*, TTextHash, TTextEqual>>();
+        FNameIndex = std::make_unique<TTextIndex<TComponent, &TComponent::IndexedName>>();
         for (TComponent* c : FComponents) IndexName(c);
     } else {
         IndexName(component);
