@@ -171,8 +171,8 @@ static char Low(char c) {
 namespace {
 
 // Eight bytes at a time, ASCII lower-case letters made upper-case and every other byte left alone,
-// as Up does it byte by byte.
-std::uint64_t UpWord(std::uint64_t w) {
+// as Up does it byte by byte. These few helpers sit on the hottest paths of name lookups: always inlined.
+[[gnu::always_inline]] inline std::uint64_t UpWord(std::uint64_t w) {
     constexpr std::uint64_t ones = 0x0101010101010101u, high = 0x8080808080808080u;
     const std::uint64_t low7 = w & ~high;                   // each byte below 0x80: no carries below
     const std::uint64_t fromA = low7 + ones * (0x80 - 'a'); // top bit: at least 'a'
@@ -181,14 +181,14 @@ std::uint64_t UpWord(std::uint64_t w) {
     return w - (lower >> 2); // 0x80 >> 2 is the 0x20 between the cases
 }
 
-std::uint64_t Load8(const char* p) {
+[[gnu::always_inline]] inline std::uint64_t Load8(const char* p) {
     std::uint64_t w;
     std::memcpy(&w, p, 8);
     return w;
 }
 // A string of fewer than 8 bytes as one word that holds every byte (some twice, by overlapping loads):
 // equal strings give equal words and unequal ones unequal words, for strings of one length.
-std::uint64_t Short8(const char* p, std::size_t n) {
+[[gnu::always_inline]] inline std::uint64_t Short8(const char* p, std::size_t n) {
     if (n >= 4) {
         std::uint32_t lo, hi;
         std::memcpy(&lo, p, 4);

@@ -277,6 +277,16 @@ void TReaderEngine::ReadChild() {
 // The component for an object head: found in the root for an inherited object, else made from the
 // class registry, owned by the root, marked loading and named. A component made here is freed again
 // when something on the way fails.
+TClass TReaderEngine::ClassNamed(std::string_view name) {
+    const std::size_t hash = TextHash(name);
+    for (const TClassSeen& seen : FClassesSeen)
+        if (seen.Hash == hash && SameText(seen.Name, name)) return seen.Class;
+    const TClass cls = GetClass(name);
+    // A form with very many classes looks the rest up in the registry each time.
+    if (FClassesSeen.size() < 64) FClassesSeen.push_back({hash, name, cls});
+    return cls;
+}
+
 TComponent* TReaderEngine::MakeComponent(const TObjectHeader& h, bool& created, const TWhere& where) {
     if (FKeep && (FFrameDepth > 0 || (h.Flags & ffInline) != 0)) FMadeFrame = true;
     if ((h.Flags & ffInherited) != 0) {
@@ -298,7 +308,7 @@ TComponent* TReaderEngine::MakeComponent(const TObjectHeader& h, bool& created, 
             Note(TStandInKind::Inherited, AnsiString(h.ClassName), ComponentPath(nullptr, h.ObjectName),
                  where);
     }
-    TClass cls = GetClass(h.ClassName);
+    TClass cls = ClassNamed(h.ClassName);
     TComponent* c = nullptr;
     if (cls == nullptr && FKeep) {
         // Bounds make it visual: it is drawn where the file puts it. Its properties are looked at

@@ -301,6 +301,14 @@ private:
     std::vector<TBoundField> FBound;
     std::vector<TFixup> FFixups;
     std::unordered_map<TClass, TPropSequence> FSequences;
+    // The classes this read has looked up by name: a form names few classes, many times each.
+    struct TClassSeen {
+        std::size_t Hash;
+        std::string_view Name; // a view into the stream, which lives as long as the read
+        TClass Class;
+    };
+    std::vector<TClassSeen> FClassesSeen;
+    TClass ClassNamed(std::string_view name);
     std::uint64_t FSession = 0;
     bool FCommitted = false;
 
