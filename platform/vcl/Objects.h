@@ -29,6 +29,7 @@
 // error then names the file and line of the Publish, the class and the property.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -75,6 +76,18 @@ public:
     const std::vector<PPropInfo>& Properties(TTypeKinds filter) const;
     // The published property of that name (case-insensitive), or nil; a hash lookup.
     PPropInfo FindPublished(std::string_view name) const { return FByName.Find(name); }
+    // The same, looked for first where the last form of this class had the name: an object's
+    // properties come in the same order in every form file, so slot (the place in the object's list)
+    // mostly finds it without a hash lookup. Any thread may ask.
+    PPropInfo FindPublishedInOrder(std::size_t slot, std::string_view name) const {
+        if (slot < OrderHints) {
+            const PPropInfo hint = FOrderHints[slot].load(std::memory_order_relaxed);
+            if (hint != nullptr && hint->Name.View() == name) return hint;
+        }
+        const PPropInfo p = FindPublished(name);
+        if (p != nullptr && slot < OrderHints) FOrderHints[slot].store(p, std::memory_order_relaxed);
+        return p;
+    }
     // Any declared property, published or not, of this class or an ancestor.
     PPropInfo FindDeclared(std::string_view name) const;
     const TFieldInfo* FindField(std::string_view name) const;   // case-insensitive, ancestors too
@@ -101,6 +114,8 @@ private:
     std::vector<PPropInfo> FPublished;
     static std::string_view NameOf(const PPropInfo& p) { return p->Name.View(); }
     TTextTable<PPropInfo, &TMetaClass::NameOf> FByName; // FPublished by name
+    static constexpr std::size_t OrderHints = 32;
+    mutable std::array<std::atomic<PPropInfo>, OrderHints> FOrderHints{}; // records of this class
     mutable std::atomic<const std::vector<PPropInfo>*> FFileProps{nullptr};
     const std::vector<PPropInfo>& MakeFileProperties() const;
     std::vector<PPropInfo> FDeclared; // declared by this class (published or not)

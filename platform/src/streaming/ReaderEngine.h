@@ -243,16 +243,13 @@ private:
     void AddLoaded(TComponent* c);
 
     // --- properties
-    // The properties that the last object of a class had, in order: objects of one class mostly list
-    // the same properties in the same order, so the record at the same place is the likely one.
-    using TPropSequence = std::vector<PPropInfo>;
+    // slot: the property's place in the object's list (the class finds the names of its forms by it);
     // data: where the file's order and kept values go when the reader keeps the unknown (else nil);
     // merge: data held properties before (a later form of the same read), so a name may come again.
-    void ReadProperty(TPersistent* instance, TPropSequence* sequence, std::size_t slot, TStreamedData* data,
-                      bool merge, TTake take);
+    void ReadProperty(TPersistent* instance, std::size_t slot, TStreamedData* data, bool merge, TTake take);
     // False (only when keeping the unknown) when the property is not taken: FKeepKind says why.
     bool ReadPropertyValue(TPersistent* instance, std::string_view name, const TWhere& where,
-                           TPropSequence* sequence, std::size_t slot);
+                           std::size_t slot);
     bool ReadPropValue(TPersistent* instance, PPropInfo p, std::string_view name, const TWhere& where);
     void ReadIntegerProp(TPersistent* instance, PPropInfo p);
     void ReadEnumProp(TPersistent* instance, PPropInfo p);
@@ -300,7 +297,6 @@ private:
     std::vector<TTouched> FTouched; // existing components whose state the read set
     std::vector<TBoundField> FBound;
     std::vector<TFixup> FFixups;
-    std::unordered_map<TClass, TPropSequence> FSequences;
     // The classes this read has looked up by name: a form names few classes, many times each.
     struct TClassSeen {
         std::size_t Hash;

@@ -9,7 +9,6 @@ namespace vcl::detail {
 void TReaderEngine::ReadProperties(TPersistent* instance, TTake take) {
     auto* component = ObjectAs<TComponent>(instance);
     TRestore<TComponent*> restore(FComponent, component ? component : FComponent);
-    TPropSequence& sequence = FSequences[instance->ClassType()];
     TStreamedData* data = nullptr;
     bool merge = false;
     if (FKeep) {
@@ -17,16 +16,15 @@ void TReaderEngine::ReadProperties(TPersistent* instance, TTake take) {
         data = &StreamedDataFor(*instance);
         if (!merge) data->Properties.BeginBlock(FSources[FSourceIndex].Kept, FValues->GetPosition());
     }
-    for (std::size_t slot = 0; !FValues->EndOfList(); ++slot)
-        ReadProperty(instance, &sequence, slot, data, merge, take);
+    for (std::size_t slot = 0; !FValues->EndOfList(); ++slot) ReadProperty(instance, slot, data, merge, take);
     FValues->ReadListEnd();
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Properties
 
-void TReaderEngine::ReadProperty(TPersistent* instance, TPropSequence* sequence, std::size_t slot,
-                                 TStreamedData* data, bool merge, TTake take) {
+void TReaderEngine::ReadProperty(TPersistent* instance, std::size_t slot, TStreamedData* data, bool merge,
+                                 TTake take) {
     const TWhere where = Here();
     ++FEvent;
     const std::string_view name = FValues->ReadStr();
@@ -39,7 +37,7 @@ void TReaderEngine::ReadProperty(TPersistent* instance, TPropSequence* sequence,
                           !SameText(name, "Top") && !SameText(name, "Width") && !SameText(name, "Height"));
     if (!keepAll) {
         try {
-            if (ReadPropertyValue(instance, name, where, sequence, slot)) {
+            if (ReadPropertyValue(instance, name, where, slot)) {
                 if (data != nullptr) Record(*data, merge, name, valueStart, false);
                 return;
             }
@@ -119,7 +117,7 @@ AnsiString TReaderEngine::FileClassOf(const TPersistent* instance) {
 }
 
 bool TReaderEngine::ReadPropertyValue(TPersistent* instance, std::string_view name, const TWhere& where,
-                                      TPropSequence* sequence, std::size_t slot) {
+                                      std::size_t slot) {
     // "Font.Name": every part but the last names a property that holds an object.
     TPersistent* target = instance;
     std::string_view rest = name;
@@ -148,17 +146,8 @@ bool TReaderEngine::ReadPropertyValue(TPersistent* instance, std::string_view na
         target = object;
         rest = rest.substr(dot + 1);
     }
-    PPropInfo p = nullptr;
-    if (target == instance && slot < sequence->size() && (*sequence)[slot] != nullptr &&
-        (*sequence)[slot]->Name.View() == rest) {
-        p = (*sequence)[slot];
-    } else {
-        p = GetPropInfo(target->ClassInfo(), rest);
-        if (target == instance && p != nullptr) {
-            if (sequence->size() <= slot) sequence->resize(slot + 1);
-            (*sequence)[slot] = p;
-        }
-    }
+    const PPropInfo p = target == instance ? target->ClassType()->FindPublishedInOrder(slot, rest)
+                                           : GetPropInfo(target->ClassInfo(), rest);
     if (p != nullptr) return ReadPropValue(target, p, name, where);
     // Not published: perhaps the object stores it itself.
     FDefinedName = rest;
@@ -410,9 +399,8 @@ void TReaderEngine::ReadCollection(TCollection* collection, std::string_view nam
             FValues->ReadListBegin();
             FParts.push_back({name, index});
             try {
-                TPropSequence& sequence = FSequences[item->ClassType()];
                 for (std::size_t slot = 0; !FValues->EndOfList(); ++slot)
-                    ReadProperty(item, &sequence, slot, data, false, TTake::Published);
+                    ReadProperty(item, slot, data, false, TTake::Published);
             } catch (...) {
                 FParts.pop_back();
                 throw;
