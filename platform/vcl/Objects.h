@@ -65,10 +65,20 @@ public:
     // Published properties, ancestors' first.
     const std::vector<PPropInfo>& Properties() const { return FPublished; }
     // Those that a form file can carry, in the same order: readable, and writable or holding an object
-    // (whose own properties are set through the getter when the form is read).
+    // (whose own properties are set through the getter when the form is read). Each with what a writer
+    // asks of it first, side by side, so that a walk over them (once per object written) stays in a
+    // few cache lines rather than visiting every property's record.
     // Made on first request (when the types of the properties are complete) and kept; any thread may ask.
-    const std::vector<PPropInfo>& FileProperties() const {
-        const std::vector<PPropInfo>* list = FFileProps.load(std::memory_order_acquire);
+    struct TFileProperty {
+        PPropInfo Prop;
+        const TPropAccessor* Accessor;
+        Integer Default;
+        TTypeKind Kind;
+        TStoredRule Stored;
+        bool Int64; // a 64-bit integer: compared with its default whole
+    };
+    const std::vector<TFileProperty>& FileProperties() const {
+        const std::vector<TFileProperty>* list = FFileProps.load(std::memory_order_acquire);
         return list != nullptr ? *list : MakeFileProperties();
     }
     // Those of the given kinds; made on first request and kept, so a lookup costs no allocation. The
@@ -116,8 +126,8 @@ private:
     TTextTable<PPropInfo, &TMetaClass::NameOf> FByName; // FPublished by name
     static constexpr std::size_t OrderHints = 32;
     mutable std::array<std::atomic<PPropInfo>, OrderHints> FOrderHints{}; // records of this class
-    mutable std::atomic<const std::vector<PPropInfo>*> FFileProps{nullptr};
-    const std::vector<PPropInfo>& MakeFileProperties() const;
+    mutable std::atomic<const std::vector<TFileProperty>*> FFileProps{nullptr};
+    const std::vector<TFileProperty>& MakeFileProperties() const;
     std::vector<PPropInfo> FDeclared; // declared by this class (published or not)
     std::vector<TFieldInfo> FFields;
     std::vector<TMethodInfo> FMethods;

@@ -132,14 +132,15 @@ std::mutex& FilteredListLock() {
 }
 } // namespace
 
-const std::vector<PPropInfo>& TMetaClass::MakeFileProperties() const {
+const std::vector<TMetaClass::TFileProperty>& TMetaClass::MakeFileProperties() const {
     std::lock_guard guard(FilteredListLock());
-    if (const std::vector<PPropInfo>* made = FFileProps.load(std::memory_order_acquire)) return *made;
-    auto list = std::make_unique<std::vector<PPropInfo>>();
+    if (const std::vector<TFileProperty>* made = FFileProps.load(std::memory_order_acquire)) return *made;
+    auto list = std::make_unique<std::vector<TFileProperty>>();
     for (PPropInfo p : FPublished)
         if (p->Accessor != nullptr && p->Accessor->HasGetter() &&
             (p->Accessor->HasSetter() || p->PropType->Kind == tkClass))
-            list->push_back(p);
+            list->push_back({p, p->Accessor.get(), p->Default, p->PropType->Kind, p->Stored,
+                             p->PropType == TypeInfoInt64()});
     FFileProps.store(list.get(), std::memory_order_release);
     return *list.release();
 }

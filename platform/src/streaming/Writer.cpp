@@ -17,6 +17,14 @@ namespace vcl {
 
 namespace {
 
+// Defaults are 32-bit: a 64-bit integer (wide) is its default only when all of it is, the others
+// compare as their 32-bit pattern. Without a default, every value is written.
+inline bool OrdinalIsDefault(Integer defaultValue, bool wide, Int64 value) {
+    if (defaultValue == NoDefault) return false;
+    return (wide ? value : static_cast<Int64>(static_cast<Integer>(static_cast<std::uint32_t>(value)))) ==
+           defaultValue;
+}
+
 // Marks a component csWriting while it is written.
 class TWritingState {
 public:
@@ -153,20 +161,19 @@ void TWriter::WriteProperties(TPersistent* instance, int depth) {
 
 void TWriter::WritePublished(TPersistent* instance, int depth) {
     const bool inFile = FStreamed != nullptr;
-    for (PPropInfo p : instance->ClassType()->FileProperties()) {
+    for (const TMetaClass::TFileProperty& f : instance->ClassType()->FileProperties()) {
+        const PPropInfo p = f.Prop;
         if (inFile && InStreamed(p->Name.View())) continue;
-        if (!IsStoredProp(instance, p)) continue;
-        // Most properties hold their defaults: those of the cheap kinds are passed over here (the
-        // list holds only properties with an accessor).
-        const TTypeKind kind = p->PropType->Kind;
+        if (f.Stored != TStoredRule::Always && !IsStoredProp(instance, p)) continue;
         // Integers and enumerations, the commonest, are read once and judged and written from that.
-        if (kind == tkInteger || kind == tkEnumeration) {
-            const Int64 value = p->Accessor->GetOrd(*p, instance);
-            if (!IsOrdinalDefault(p, value)) WriteOrdinal(p, value);
+        if (f.Kind == tkInteger || f.Kind == tkEnumeration) {
+            const Int64 value = f.Accessor->GetOrd(*p, instance);
+            if (!OrdinalIsDefault(f.Default, f.Int64, value)) WriteOrdinal(p, value);
             continue;
         }
-        if (kind != tkString && kind != tkLString && kind != tkWString &&
-            p->Accessor->IsDefault(*p, instance))
+        // Most other properties hold their defaults too: those of the cheap kinds are passed over here.
+        if (f.Kind != tkString && f.Kind != tkLString && f.Kind != tkWString &&
+            f.Accessor->IsDefault(*p, instance))
             continue;
         WriteProperty(instance, p, depth);
     }
@@ -470,16 +477,9 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
     }
 }
 
-// Defaults are 32-bit: a 64-bit integer is its default only when all of it is, the others compare as
-// their 32-bit pattern. Without a default, every value is written.
 bool TWriter::IsOrdinalDefault(PPropInfo p, Int64 value) {
-    if (p->Default == NoDefault) return false;
     static const PTypeInfo int64Type = TypeInfoInt64();
-    const Int64 comparable =
-        p->PropType == int64Type
-            ? value
-            : static_cast<Int64>(static_cast<Integer>(static_cast<std::uint32_t>(value)));
-    return comparable == p->Default;
+    return OrdinalIsDefault(p->Default, p->PropType == int64Type, value);
 }
 
 // An integer (by its name when its type names it: colours, cursors) or an enumeration's element.
