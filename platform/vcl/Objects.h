@@ -124,6 +124,11 @@ private:
     std::vector<PPropInfo> FPublished;
     static std::string_view NameOf(const PPropInfo& p) { return p->Name.View(); }
     TTextTable<PPropInfo, &TMetaClass::NameOf> FByName; // FPublished by name
+    // Fields and methods by name, this class's and its ancestors' (the nearest class's first).
+    static std::string_view FieldNameOf(const TFieldInfo* const& f) { return f->Name.View(); }
+    static std::string_view MethodNameOf(const TMethodInfo* const& m) { return m->Name.View(); }
+    TTextTable<const TFieldInfo*, &TMetaClass::FieldNameOf> FFieldsByName;
+    TTextTable<const TMethodInfo*, &TMetaClass::MethodNameOf> FMethodsByName;
     static constexpr std::size_t OrderHints = 32;
     mutable std::array<std::atomic<PPropInfo>, OrderHints> FOrderHints{}; // records of this class
     mutable std::atomic<const std::vector<TFileProperty>*> FFileProps{nullptr};

@@ -21,6 +21,7 @@ public:
     TTextTable() = default;
     // The first entry of each name wins (names are unique in the lists it is made for).
     explicit TTextTable(const std::vector<T>& entries) {
+        if (entries.empty()) return; // finds nothing without hashing the name
         std::size_t size = 8;
         while (size < entries.size() * 2) size *= 2;
         FSlots.assign(size, TSlot{});

@@ -38,8 +38,9 @@ VCL_PUBLISHED(TComponent,
 // clang-format on
 
 namespace {
-// Below this many components an owner finds names by walking its list.
-constexpr std::size_t NameIndexThreshold = 32;
+// Below this many components an owner finds names by walking its list (the index allocates nothing
+// per name, so it pays off early).
+constexpr std::size_t NameIndexThreshold = 8;
 } // namespace
 
 TComponent::TComponent(TComponent* AOwner) {

@@ -98,6 +98,15 @@ TMetaClass::TMetaClass(TTypeInfo& typeInfo, std::string_view name, TClass parent
     FTypeInfo.Data.PropCount = static_cast<Word>(FPublished.size());
     // Published names are unique within a class; a record's name lives as long as the record.
     FByName = TTextTable<PPropInfo, &TMetaClass::NameOf>(FPublished);
+    // Ancestors' records are complete (and stay where they are) before a descendant's is made.
+    std::vector<const TFieldInfo*> fields;
+    std::vector<const TMethodInfo*> methods;
+    for (TClass c = this; c; c = c->FParent) {
+        for (const TFieldInfo& f : c->FFields) fields.push_back(&f);
+        for (const TMethodInfo& m : c->FMethods) methods.push_back(&m);
+    }
+    FFieldsByName = TTextTable<const TFieldInfo*, &TMetaClass::FieldNameOf>(fields);
+    FMethodsByName = TTextTable<const TMethodInfo*, &TMetaClass::MethodNameOf>(methods);
 }
 
 bool TMetaClass::InheritsFrom(TClass ancestor) const {
@@ -178,17 +187,11 @@ PPropInfo TMetaClass::FindDeclared(std::string_view name) const {
 }
 
 const TFieldInfo* TMetaClass::FindField(std::string_view name) const {
-    for (TClass c = this; c; c = c->FParent)
-        for (const auto& f : c->FFields)
-            if (SameText(f.Name.View(), name)) return &f;
-    return nullptr;
+    return FFieldsByName.Find(name);
 }
 
 const TMethodInfo* TMetaClass::FindMethod(std::string_view name) const {
-    for (TClass c = this; c; c = c->FParent)
-        for (const auto& m : c->FMethods)
-            if (SameText(m.Name.View(), name)) return &m;
-    return nullptr;
+    return FMethodsByName.Find(name);
 }
 
 AnsiString TMetaClass::MethodName(const TMethod& method) const {
