@@ -114,12 +114,11 @@ TComponent* TPlaceholderControl::GetParentComponent() const {
 
 namespace {
 
-// The identifier that a kept property holds ("alClient", "False"), empty when it holds something else.
-AnsiString KeptIdent(const TStreamedData& data, std::string_view name) {
-    const std::ptrdiff_t i = data.Properties.Find(name);
-    if (i < 0 || !data.Properties.Kept(static_cast<std::size_t>(i))) return {};
+// The identifier that a kept value holds ("alClient", "False"), empty when it holds something else.
+AnsiString KeptIdent(std::string_view value) {
+    if (value.empty()) return {};
     try {
-        TValueReader r(data.Properties.Value(static_cast<std::size_t>(i)));
+        TValueReader r(value);
         const TValueType t = r.NextValue();
         if (t != vaIdent && t != vaFalse && t != vaTrue) return {};
         return r.ReadIdent();
@@ -128,10 +127,16 @@ AnsiString KeptIdent(const TStreamedData& data, std::string_view name) {
     }
 }
 
+bool IsBound(std::string_view name) {
+    return SameText(name, "Left") || SameText(name, "Top") || SameText(name, "Width") ||
+           SameText(name, "Height");
+}
+
 bool HasBounds(const TStreamedData& data) {
-    for (const char* b : {"Left", "Top", "Width", "Height"})
-        if (data.Has(b)) return true;
-    return false;
+    bool bounds = false;
+    data.Properties.ForEach(
+        [&](std::string_view name, std::string_view, bool) { bounds = bounds || IsBound(name); });
+    return bounds;
 }
 
 } // namespace
@@ -143,11 +148,25 @@ void TPlaceholderControl::Loaded() {
     TWinControl::Loaded();
     const TStreamedData* d = StreamedData();
     if (d == nullptr) return;
-    const Integer align = GetEnumValue(TypeInfoOf<TAlign>(), KeptIdent(*d, "Align"));
+    // One pass over what the file held: the first Align and Visible, whether it has bounds.
+    std::string_view alignValue, visibleValue;
+    bool hasAlign = false, hasVisible = false, bounds = false;
+    d->Properties.ForEach([&](std::string_view name, std::string_view value, bool kept) {
+        if (!hasAlign && SameText(name, "Align")) {
+            hasAlign = true;
+            if (kept) alignValue = value;
+        } else if (!hasVisible && SameText(name, "Visible")) {
+            hasVisible = true;
+            if (kept) visibleValue = value;
+        } else if (!bounds) {
+            bounds = IsBound(name);
+        }
+    });
+    const Integer align = GetEnumValue(TypeInfoOf<TAlign>(), KeptIdent(alignValue));
     if (align >= 0) SetAlign(static_cast<TAlign>(align));
-    if (SameText(KeptIdent(*d, "Visible"), "False")) SetVisible(false);
+    if (SameText(KeptIdent(visibleValue), "False")) SetVisible(false);
     auto* parent = ObjectAs<TPlaceholderControl>(GetParent());
-    if (parent == nullptr || HasBounds(*d)) return;
+    if (parent == nullptr || bounds) return;
     SetAlign(alClient);
     for (TControl* sibling : parent->ControlList()) {
         if (sibling == this) break;

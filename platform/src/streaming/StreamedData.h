@@ -50,6 +50,22 @@ public:
         return -1;
     }
 
+    // Calls f(name, value, kept) for each property in order, without taking a block apart.
+    template <class F>
+    void ForEach(F&& f) const {
+        if (!InBlock()) {
+            for (std::size_t i = 0; i < FSpans.size(); ++i) f(Name(i), Value(i), FSpans[i].Kept);
+            return;
+        }
+        TValueReader r(std::string_view(*Source), FBlockStart);
+        for (std::uint32_t i = 0; i < FBlockCount; ++i) {
+            const std::string_view name = r.ReadStr();
+            const std::size_t value = r.GetPosition();
+            r.SkipValue();
+            f(name, std::string_view(*Source).substr(value, r.GetPosition() - value), IsKept(i));
+        }
+    }
+
     // The list of properties that starts at start in source (the stream being read), for an object
     // that has none yet: Count properties follow, each a name and a value; MarkKept tells which ones
     // the reader kept.
@@ -151,6 +167,10 @@ private:
         FBlockCount = 0;
         return FSpans;
     }
+    bool IsKept(std::uint32_t i) const {
+        return i < 64 ? ((FKeptLow >> i) & 1u) != 0
+                      : std::find(FKeptHigh.begin(), FKeptHigh.end(), i) != FKeptHigh.end();
+    }
     // The block's names and values, found by reading it again as the reader read it.
     void TakeApart() const {
         const std::string_view all(*Source);
@@ -161,8 +181,7 @@ private:
             const std::size_t length = r.ReadStr().size();
             const std::size_t value = r.GetPosition();
             r.SkipValue();
-            const bool kept = i < 64 ? ((FKeptLow >> i) & 1u) != 0
-                                     : std::find(FKeptHigh.begin(), FKeptHigh.end(), i) != FKeptHigh.end();
+            const bool kept = IsKept(i);
             FSpans.push_back({static_cast<std::uint32_t>(name), static_cast<std::uint32_t>(length),
                               static_cast<std::uint32_t>(value),
                               static_cast<std::uint32_t>(r.GetPosition() - value), kept, true, true});
