@@ -1,5 +1,6 @@
 #include <vcl/SysUtils.h>
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdint>
@@ -261,13 +262,23 @@ AnsiString Trim(std::string_view s) {
     return AnsiString(s);
 }
 
+namespace {
+// 1: may start an identifier (letters, underscore); 2: may follow (those and digits).
+constexpr std::array<unsigned char, 256> IdentClasses = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[static_cast<std::size_t>(c)] = 3;
+    for (int c = 'A'; c <= 'Z'; ++c) t[static_cast<std::size_t>(c)] = 3;
+    t['_'] = 3;
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = 2;
+    return t;
+}();
+} // namespace
+
 bool IsValidIdent(std::string_view s) {
-    if (s.empty()) return false;
-    auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
-    if (!alpha(s[0])) return false;
-    for (char c : s)
-        if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
-    return true;
+    if (s.empty() || (IdentClasses[static_cast<unsigned char>(s[0])] & 1) == 0) return false;
+    unsigned all = 2;
+    for (char c : s) all &= IdentClasses[static_cast<unsigned char>(c)];
+    return all != 0;
 }
 
 } // namespace vcl
