@@ -25,6 +25,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <span>
@@ -168,16 +169,23 @@ public:
 
     // An integer in the smallest of vaInt8, vaInt16, vaInt32 and vaInt64 that holds it.
     void WriteInteger(Int64 value) {
-        if (value >= -128 && value <= 127) {
-            const char b[2] = {static_cast<char>(vaInt8), static_cast<char>(value)};
-            FData.append(b, 2);
-        } else if (value >= -32768 && value <= 32767) {
-            WriteTagged(vaInt16, static_cast<std::uint64_t>(value), 2);
-        } else if (value >= -2147483647 - 1 && value <= 2147483647) {
-            WriteTagged(vaInt32, static_cast<std::uint64_t>(value), 4);
-        } else {
-            WriteTagged(vaInt64, static_cast<std::uint64_t>(value), 8);
-        }
+        char b[MaxIntegerBytes];
+        FData.append(b, static_cast<std::size_t>(PutInteger(b, value) - b));
+    }
+    // The same encoding into memory with room for MaxIntegerBytes, for a converter that fills a buffer
+    // of its own; returns the end of the value.
+    static constexpr std::size_t MaxIntegerBytes = 9;
+    static char* PutInteger(char* p, Int64 value) {
+        const int bytes = value >= -128 && value <= 127                     ? 1
+                          : value >= -32768 && value <= 32767               ? 2
+                          : value >= -2147483647 - 1 && value <= 2147483647 ? 4
+                                                                            : 8;
+        p[0] = static_cast<char>(bytes == 1 ? vaInt8 : bytes == 2 ? vaInt16 : bytes == 4 ? vaInt32 : vaInt64);
+        // all eight bytes, little endian, of which the tag's length counts
+        auto bits = static_cast<std::uint64_t>(value);
+        if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
+        std::memcpy(p + 1, &bits, 8);
+        return p + 1 + bytes;
     }
     void WriteBoolean(bool value) { WriteValue(value ? vaTrue : vaFalse); }
     // An identifier: "False", "True", "nil" and "Null" (any letter case) become vaFalse, vaTrue, vaNil

@@ -119,17 +119,22 @@ unsigned RunStops(const char* p) {
     }
 }
 
-// Sixteen hexadecimal digits into their eight bytes; false, writing nothing, when one is no digit.
-bool DecodeHex16(const char* p, char* out) {
+// Sixteen characters taken as hexadecimal digits into eight bytes at out, which must have room for all
+// eight; returns a bit per character that is a digit (the bytes from the first one that is not are
+// garbage). A digit is a byte that an added offset moves into the lowest signed range, one add and
+// one compare for each of the three ranges.
+unsigned DecodeHex16(const char* p, char* out) {
     const __m128i v = Load16(p);
-    const __m128i letter = InRange(LowerCase(v), 'a', 'f');
-    if (Mask(_mm_or_si128(InRange(v, '0', '9'), letter)) != 0xFFFF) return false;
+    const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, Bytes(static_cast<char>(0x80 - '0'))),
+                                         Bytes(static_cast<char>(0x80 + 10)));
+    const __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(LowerCase(v), Bytes(static_cast<char>(0x80 - 'a'))),
+                                          Bytes(static_cast<char>(0x80 + 6)));
     const __m128i nibbles = _mm_add_epi8(_mm_and_si128(v, Bytes(0x0F)), _mm_and_si128(letter, Bytes(9)));
     // a pair of digits is a 16-bit lane with the first digit low, which becomes the high nibble
     const __m128i pairs = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(nibbles, 4), _mm_srli_epi16(nibbles, 8)),
                                         _mm_set1_epi16(0x00FF));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
-    return true;
+    return Mask(_mm_or_si128(digit, letter));
 }
 #endif
 
@@ -145,12 +150,20 @@ const char* RunEnd(const char* p, const char* end) {
 }
 
 // Decodes the digits from p on while they come in pairs; stops at the first pair that is not two
-// digits, or at the last character before stop. Returns the new position.
-const char* DecodeHexRun(const char* p, const char* stop, char*& out) {
+// digits, at the last character before stop, or where fewer than eight bytes are left before limit.
+// Returns the new position.
+const char* DecodeHexRun(const char* p, const char* stop, char*& out, const char* limit) {
 #if defined(__SSE2__)
-    for (; stop - p >= 16 && DecodeHex16(p, out); p += 16) out += 8;
+    // the pairs before a line break are taken from the same sixteen characters
+    for (; stop - p >= 16 && limit - out >= 8; p += 16, out += 8) {
+        if (const unsigned digits = DecodeHex16(p, out); digits != 0xFFFF) {
+            const int pairs = std::countr_zero(~digits) / 2;
+            out += pairs;
+            return p + 2 * pairs;
+        }
+    }
 #endif
-    while (stop - p >= 2) {
+    while (stop - p >= 2 && out < limit) {
         const unsigned high = HexEntry(p[0]);
         const unsigned low = HexEntry(p[1]);
         if ((high | low) > 15) break;
@@ -160,16 +173,133 @@ const char* DecodeHexRun(const char* p, const char* stop, char*& out) {
     return p;
 }
 
+// The stream as the parser writes it: bytes go straight through a cursor into the string that becomes
+// the result, so a value costs one check of the room left and its stores, not a length update and a
+// terminator per byte as a string's appends do. The string is made longer in steps (the characters are
+// set to zero first, a string has no other way to grow) and cut to what was written at the end. Values
+// that few forms hold (numbers with a fraction, wide and long strings) take the value writer's own way.
+class TStreamOut {
+public:
+    explicit TStreamOut(std::size_t expected) {
+        FData.reserve(expected);
+        FCur = FLimit = FData.data();
+    }
+
+    // At least bytes of room at the cursor; the caller moves the cursor over what it writes (Advance).
+    char* Room(std::size_t bytes) {
+        if (static_cast<std::size_t>(FLimit - FCur) < bytes) [[unlikely]]
+            Grow(bytes);
+        return FCur;
+    }
+    void Advance(char* to) { FCur = to; }
+    char* Limit() const { return FLimit; }
+    std::size_t Offset(const char* at) const { return static_cast<std::size_t>(at - FData.data()); }
+    char* At(std::size_t offset) { return FData.data() + offset; }
+
+    void WriteValue(TValueType value) { *Room(1) = static_cast<char>(value), ++FCur; }
+    void WriteListBegin() { WriteValue(vaList); }
+    void WriteListEnd() { WriteValue(vaNull); }
+    // A short string whose length the parser has checked (at most 255 bytes).
+    void WriteStr(std::string_view s) { FCur = PutStr(Room(1 + s.size()), s); }
+    void WriteInteger(Int64 value) {
+        FCur = TValueWriter::PutInteger(Room(TValueWriter::MaxIntegerBytes), value);
+    }
+    // False, True, nil and Null in any letter case have values of their own (the value writer's rule).
+    void WriteIdent(std::string_view ident) {
+        TValueType word = vaIdent;
+        switch (ident.size()) {
+        case 3:
+            if (IsKeyword(ident, "nil")) word = vaNil;
+            break;
+        case 4:
+            if (IsKeyword(ident, "true"))
+                word = vaTrue;
+            else if (IsKeyword(ident, "null"))
+                word = vaNull;
+            break;
+        case 5:
+            if (IsKeyword(ident, "false")) word = vaFalse;
+            break;
+        default:
+            break;
+        }
+        char* p = Room(2 + ident.size());
+        *p = static_cast<char>(word);
+        FCur = word == vaIdent ? PutStr(p + 1, ident) : p + 1;
+    }
+    // The head of an object whose names the parser has checked (a class name of 1 to 239 bytes).
+    void WriteObjectHeader(const TObjectHeader& h) {
+        char* p = Room(1 + TValueWriter::MaxIntegerBytes + 2 + h.ClassName.size() + h.ObjectName.size());
+        if (h.Flags != 0) {
+            *p++ = static_cast<char>(0xF0 | h.Flags);
+            if ((h.Flags & ffChildPos) != 0) p = TValueWriter::PutInteger(p, h.ChildPos);
+        }
+        FCur = PutStr(PutStr(p, h.ClassName), h.ObjectName);
+    }
+    // Through a value writer of its own, for the rare values.
+    template <class Write>
+    void WriteThrough(Write write) {
+        TValueWriter w;
+        write(w);
+        const RawByteString& bytes = w.GetData();
+        std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+        FCur += bytes.size();
+    }
+    void WriteString(std::string_view s) {
+        if (s.size() > 255) return WriteThrough([&](TValueWriter& w) { w.WriteString(s); });
+        char* p = Room(2 + s.size());
+        *p = static_cast<char>(vaString);
+        FCur = PutStr(p + 1, s);
+    }
+
+    RawByteString Take() {
+        FData.resize(static_cast<std::size_t>(FCur - FData.data()));
+        return std::move(FData);
+    }
+
+private:
+    // Names are short: two overlapping words copy any of 8 to 16 bytes without a call.
+    static char* PutStr(char* p, std::string_view s) {
+        const std::size_t n = s.size();
+        *p++ = static_cast<char>(n);
+        const char* from = s.data();
+        if (n >= 8 && n <= 16) {
+            std::memcpy(p, from, 8);
+            std::memcpy(p + n - 8, from + n - 8, 8);
+        } else if (n >= 4 && n < 8) {
+            std::memcpy(p, from, 4);
+            std::memcpy(p + n - 4, from + n - 4, 4);
+        } else {
+            std::memcpy(p, from, n);
+        }
+        return p + n;
+    }
+
+    // Small steps keep the zeroed characters in the cache until they are written over.
+    static constexpr std::size_t Step = 1024;
+    [[gnu::noinline]] void Grow(std::size_t bytes) {
+        const std::size_t used = Offset(FCur);
+        FData.resize(std::max(FData.size() + Step, used + bytes));
+        FCur = FData.data() + used;
+        FLimit = FData.data() + FData.size();
+    }
+
+    RawByteString FData;
+    char* FCur;
+    char* FLimit;
+};
+
 class TFormTextParser {
 public:
-    TFormTextParser(std::string_view text, const AnsiString& fileName, TValueWriter& writer)
+    TFormTextParser(std::string_view text, const AnsiString& fileName, TStreamOut& writer)
         : FBegin(text.data()), FEnd(text.data() + text.size()), FCur(FBegin), FFileName(fileName),
           FWriter(writer) {
         if (text.starts_with("\xEF\xBB\xBF")) FBegin = FCur = FCur + 3;
     }
 
     void Convert() {
-        FWriter.WriteSignature();
+        std::memcpy(FWriter.Room(4), "TPF0", 4);
+        FWriter.Advance(FWriter.Room(4) + 4);
         NextToken();
         ParseObject();
         if (FToken != TToken::Eof) Expected("the end of the file after the root object");
@@ -461,11 +591,11 @@ private:
             const std::string_view ident = ShortName("the identifier");
             // WriteIdent gives False, True, nil and Null values of their own, and only they need it; in a
             // list Null stays an identifier, as vaNull would end the list
-            if (MayBeValueWord(ident) && !(inList && IsKeyword(ident, "null"))) {
-                FWriter.WriteIdent(ident);
-            } else {
+            if (inList && IsKeyword(ident, "null")) {
                 FWriter.WriteValue(vaIdent);
                 FWriter.WriteStr(ident);
+            } else {
+                FWriter.WriteIdent(ident);
             }
             NextToken();
             return;
@@ -496,13 +626,6 @@ private:
         Expected("a value for property '" + Shortened(property) + "'");
     }
 
-    // Could be False, True, nil or Null: the length and the first letter rule out most identifiers.
-    static bool MayBeValueWord(std::string_view ident) {
-        if (ident.size() < 3 || ident.size() > 5) return false;
-        const char c = static_cast<char>(ident.front() | 0x20);
-        return c == 'f' || c == 't' || c == 'n';
-    }
-
     void ParseFloat() {
         const std::string_view text(FTokStart, static_cast<std::size_t>(FFloatEnd - FTokStart));
         formdecimal::TDecimal d;
@@ -513,25 +636,25 @@ private:
         case 's': {
             float v = 0;
             ok = formdecimal::DecimalToSingle(d, v);
-            if (ok) FWriter.WriteSingle(v);
+            if (ok) FWriter.WriteThrough([v](TValueWriter& w) { w.WriteSingle(v); });
             break;
         }
         case 'd': {
             double v = 0;
             ok = formdecimal::DecimalToDouble(d, v);
-            if (ok) FWriter.WriteDate(v);
+            if (ok) FWriter.WriteThrough([v](TValueWriter& w) { w.WriteDate(v); });
             break;
         }
         case 'c': {
             Int64 v = 0;
             ok = formdecimal::DecimalToCurrency(d, v);
-            if (ok) FWriter.WriteCurrency(v);
+            if (ok) FWriter.WriteThrough([v](TValueWriter& w) { w.WriteCurrency(v); });
             break;
         }
         default: {
             TExtended80 v;
             ok = formdecimal::DecimalToExtended80(d, v);
-            if (ok) FWriter.WriteExtended80(v);
+            if (ok) FWriter.WriteThrough([&v](TValueWriter& w) { w.WriteExtended80(v); });
             break;
         }
         }
@@ -602,20 +725,20 @@ private:
         --FDepth;
     }
 
-    // Decoded in pairs of digits straight into a buffer that holds the most bytes the rest of the text
-    // can give (half its characters): made at the first block, it serves every later one.
+    // Decoded in pairs of digits straight into the stream, behind a head whose length is filled in at
+    // the end.
     void ParseBinary() {
         const char* opened = FTokStart;
         const char* p = FCur;
-        const auto most = static_cast<std::size_t>(FEnd - p) / 2;
-        if (FBinarySize < most) {
-            FBinary = std::make_unique_for_overwrite<char[]>(most);
-            FBinarySize = most;
-        }
-        char* const begin = FBinary.get();
-        char* out = begin;
+        const std::size_t head = FWriter.Offset(FWriter.Room(5));
+        char* out = FWriter.Room(5 + BinaryStep) + 5;
         for (;;) {
-            p = DecodeHexRun(p, FEnd, out);
+            p = DecodeHexRun(p, FEnd, out, FWriter.Limit());
+            if (FWriter.Limit() - out < 8) {
+                FWriter.Advance(out);
+                out = FWriter.Room(BinaryStep);
+                continue;
+            }
             if (p == FEnd) Unclosed(opened);
             const unsigned high = HexEntry(*p);
             if (high == hxBlank) {
@@ -633,9 +756,15 @@ private:
             *out++ = static_cast<char>((high << 4) | low);
             p = q + 1;
         }
-        FWriter.WriteBinary(std::string_view(begin, static_cast<std::size_t>(out - begin)));
+        char* const begin = FWriter.At(head + 5);
+        const auto size = static_cast<std::uint64_t>(out - begin);
+        if (size > 0xFFFFFFFFu) TValueWriter().WriteBinary(std::string_view(begin, size)); // raises its error
+        begin[-5] = static_cast<char>(vaBinary);
+        for (int i = 0; i < 4; ++i) begin[-4 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+        FWriter.Advance(out);
         FCur = p + 1;
     }
+    static constexpr std::size_t BinaryStep = 1024;
 
     [[noreturn]] void Unclosed(const char* opened) const {
         ErrorAt(opened, "the binary data is not closed with '}'");
@@ -660,7 +789,7 @@ private:
             FBytes.clear();
             FWide.clear();
             end = ScanString(start, true);
-            FWriter.WriteWideString(FWide);
+            FWriter.WriteThrough([this](TValueWriter& w) { w.WriteWideString(FWide); });
         }
         FCur = end;
     }
@@ -741,7 +870,7 @@ private:
     const char* FEnd;
     const char* FCur;
     const AnsiString& FFileName;
-    TValueWriter& FWriter;
+    TStreamOut& FWriter;
 
     TToken FToken = TToken::Eof;
     const char* FTokStart = nullptr;
@@ -753,19 +882,15 @@ private:
     int FDepth = 0;
 
     std::string FBytes;
-    // only grows: its size is the most that a block of binary data can fill
-    std::unique_ptr<char[]> FBinary;
-    std::size_t FBinarySize = 0;
     WideString FWide;
 };
 
 } // namespace
 
 RawByteString ObjectTextToBinary(std::string_view text, const AnsiString& fileName) {
-    TValueWriter writer;
-    writer.Reserve(text.size() / 2 + 64);
-    TFormTextParser(text, fileName, writer).Convert();
-    return writer.TakeData();
+    TStreamOut out(text.size() / 2 + 64);
+    TFormTextParser(text, fileName, out).Convert();
+    return out.Take();
 }
 
 RawByteString ObjectTextToResource(std::string_view text, const AnsiString& fileName) {

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include <vcl/SysUtils.h>
 
@@ -73,12 +75,26 @@ inline bool IsIntegerLiteral(std::string_view s) {
     return true;
 }
 
-// A word of the format, given in lowercase letters, in any letter case (as SameText compares).
+// A word of the format, given in lowercase letters, in any letter case (as SameText compares). The
+// letters differ from their capitals in bit 5 alone, so the bytes are compared as one word with that
+// bit set in each; the words of the format are at most 9 bytes long.
 constexpr bool IsKeyword(std::string_view s, std::string_view keyword) {
     if (s.size() != keyword.size()) return false;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if ((s[i] | 0x20) != keyword[i]) return false;
-    return true;
+    if (std::is_constant_evaluated() || s.empty() || s.size() > 16) {
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if ((s[i] | 0x20) != keyword[i]) return false;
+        return true;
+    }
+    const auto word = [](const char* p, std::size_t n) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        return w;
+    };
+    const std::size_t n = s.size(), head = n < 8 ? n : 8, tail = n - head;
+    const std::uint64_t bit5 = 0x2020202020202020u;
+    return (word(s.data(), head) | (bit5 >> (8 * (8 - head)))) == word(keyword.data(), head) &&
+           (tail == 0 ||
+            (word(s.data() + head, tail) | (bit5 >> (8 * (8 - tail)))) == word(keyword.data() + head, tail));
 }
 
 // Words that open or close an object; a property of an object cannot carry one of these names.
