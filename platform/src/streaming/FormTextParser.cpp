@@ -105,8 +105,9 @@ __m128i LowerCase(__m128i v) { // of letters; other bytes change too, but not in
 template <TRun run>
 unsigned RunStops(const char* p) {
     const __m128i v = Load16(p);
-    if constexpr (run == TRun::Blanks) {
-        return ~Mask(InRange(v, 1, ' ')) & 0xFFFF;
+    if constexpr (run == TRun::Blanks) { // 1 to 32, moved to the lowest signed bytes
+        return Mask(_mm_cmplt_epi8(_mm_add_epi8(v, Bytes(0x7F)), Bytes(static_cast<char>(0x80 + 32)))) ^
+               0xFFFF;
     } else if constexpr (run == TRun::Name) {
         const __m128i name =
             _mm_or_si128(_mm_or_si128(InRange(v, '0', '9'), InRange(LowerCase(v), 'a', 'z')),
@@ -123,19 +124,30 @@ unsigned RunStops(const char* p) {
 // eight; returns a bit per character that is a digit (the bytes from the first one that is not are
 // garbage). A digit is a byte that an added offset moves into the lowest signed range, one add and
 // one compare for each of the three ranges.
-unsigned DecodeHex16(const char* p, char* out) {
+// The values of sixteen characters taken as hexadecimal digits, in pairs as 16-bit lanes that hold a
+// byte each, and in digits a bit per character that is a digit.
+__m128i HexPairs16(const char* p, unsigned& digits) {
     const __m128i v = Load16(p);
     const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, Bytes(static_cast<char>(0x80 - '0'))),
                                          Bytes(static_cast<char>(0x80 + 10)));
     const __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(LowerCase(v), Bytes(static_cast<char>(0x80 - 'a'))),
                                           Bytes(static_cast<char>(0x80 + 6)));
+    digits = Mask(_mm_or_si128(digit, letter));
     const __m128i nibbles = _mm_add_epi8(_mm_and_si128(v, Bytes(0x0F)), _mm_and_si128(letter, Bytes(9)));
     // a pair of digits is a 16-bit lane with the first digit low, which becomes the high nibble
-    const __m128i pairs = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(nibbles, 4), _mm_srli_epi16(nibbles, 8)),
-                                        _mm_set1_epi16(0x00FF));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
-    return Mask(_mm_or_si128(digit, letter));
+    return _mm_and_si128(_mm_or_si128(_mm_slli_epi16(nibbles, 4), _mm_srli_epi16(nibbles, 8)),
+                         _mm_set1_epi16(0x00FF));
 }
+
+// Sixteen characters into eight bytes at out, which must have room for all eight; returns a bit per
+// character that is a digit (the bytes from the first one that is not are garbage).
+unsigned DecodeHex16(const char* p, char* out) {
+    unsigned digits = 0;
+    const __m128i pairs = HexPairs16(p, digits);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
+    return digits;
+}
+
 #endif
 
 // Where the run from p on ends, at end at the latest.
@@ -258,17 +270,24 @@ public:
     }
 
 private:
-    // Names are short: two overlapping words copy any of 8 to 16 bytes without a call.
+    // Names are short: two overlapping words copy up to 32 bytes without a call.
     static char* PutStr(char* p, std::string_view s) {
         const std::size_t n = s.size();
         *p++ = static_cast<char>(n);
         const char* from = s.data();
-        if (n >= 8 && n <= 16) {
+        if (n > 16 && n <= 32) {
+            std::memcpy(p, from, 16);
+            std::memcpy(p + n - 16, from + n - 16, 16);
+        } else if (n >= 8 && n <= 16) {
             std::memcpy(p, from, 8);
             std::memcpy(p + n - 8, from + n - 8, 8);
         } else if (n >= 4 && n < 8) {
             std::memcpy(p, from, 4);
             std::memcpy(p + n - 4, from + n - 4, 4);
+        } else if (n > 0 && n < 4) {
+            p[0] = from[0];
+            p[n / 2] = from[n / 2];
+            p[n - 1] = from[n - 1];
         } else {
             std::memcpy(p, from, n);
         }
@@ -432,37 +451,20 @@ private:
             FToken = TToken::Integer;
         } else {
             std::uint64_t v = 0;
-            while (p < FEnd && IsDigit(*p)) {
-                const auto d = static_cast<std::uint64_t>(*p - '0');
-                if (v > (UINT64_MAX - d) / 10) FIntOverflow = true;
-                v = v * 10 + d;
-                ++p;
+            const char* digits = p;
+            while (p < FEnd && IsDigit(*p)) v = v * 10 + static_cast<std::uint64_t>(*p++ - '0');
+            // 19 digits always fit in 64 bits; only a longer number is counted again with the checks
+            if (p - digits > 19) {
+                v = 0;
+                for (const char* q = digits; q < p; ++q) {
+                    const auto d = static_cast<std::uint64_t>(*q - '0');
+                    if (v > (UINT64_MAX - d) / 10) FIntOverflow = true;
+                    v = v * 10 + d;
+                }
             }
             FToken = TToken::Integer;
-            if (p < FEnd && *p == '.') {
-                ++p;
-                while (p < FEnd && IsDigit(*p)) ++p;
-                FToken = TToken::Float;
-            }
-            if (p < FEnd && (*p == 'e' || *p == 'E')) {
-                const char* q = p + 1;
-                if (q < FEnd && (*q == '+' || *q == '-')) ++q;
-                if (q < FEnd && IsDigit(*q)) {
-                    while (q < FEnd && IsDigit(*q)) ++q;
-                    p = q;
-                    FToken = TToken::Float;
-                }
-            }
-            FFloatEnd = p;
-            FFloatKind = 0;
-            if (p < FEnd) {
-                const char kind = static_cast<char>(*p | 0x20);
-                if (kind == 's' || kind == 'c' || kind == 'd') {
-                    FFloatKind = kind;
-                    FToken = TToken::Float;
-                    ++p;
-                }
-            }
+            // a plain integer, the most frequent number by far, ends at a character that no number holds
+            if (p < FEnd && (IsIdentChar(*p) || *p == '.')) p = LexFloatTail(p);
             if (FToken == TToken::Integer) {
                 const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : (std::uint64_t(1) << 63) - 1;
                 if (v > limit) FIntOverflow = true;
@@ -470,6 +472,35 @@ private:
             }
         }
         if (p < FEnd && (IsIdentChar(*p) || *p == '.' || *p == '$')) InvalidNumber(start, p + 1);
+        return p;
+    }
+
+    // The fraction, the exponent and the kind letter of a number, from the end of its integer digits.
+    const char* LexFloatTail(const char* p) {
+        if (p < FEnd && *p == '.') {
+            ++p;
+            while (p < FEnd && IsDigit(*p)) ++p;
+            FToken = TToken::Float;
+        }
+        if (p < FEnd && (*p == 'e' || *p == 'E')) {
+            const char* q = p + 1;
+            if (q < FEnd && (*q == '+' || *q == '-')) ++q;
+            if (q < FEnd && IsDigit(*q)) {
+                while (q < FEnd && IsDigit(*q)) ++q;
+                p = q;
+                FToken = TToken::Float;
+            }
+        }
+        FFloatEnd = p;
+        FFloatKind = 0;
+        if (p < FEnd) {
+            const char kind = static_cast<char>(*p | 0x20);
+            if (kind == 's' || kind == 'c' || kind == 'd') {
+                FFloatKind = kind;
+                FToken = TToken::Float;
+                ++p;
+            }
+        }
         return p;
     }
 
