@@ -166,13 +166,20 @@ const char* RunEnd(const char* p, const char* end) {
 // Returns the new position.
 const char* DecodeHexRun(const char* p, const char* stop, char*& out, const char* limit) {
 #if defined(__SSE2__)
-    // the pairs before a line break are taken from the same sixteen characters
-    for (; stop - p >= 16 && limit - out >= 8; p += 16, out += 8) {
-        if (const unsigned digits = DecodeHex16(p, out); digits != 0xFFFF) {
-            const int pairs = std::countr_zero(~digits) / 2;
-            out += pairs;
-            return p + 2 * pairs;
+    // the pairs before a line break are taken from the same sixteen characters, and so is the line
+    // break with the indentation behind it when the digits go on there
+    while (stop - p >= 16 && limit - out >= 8) {
+        const unsigned digits = DecodeHex16(p, out);
+        if (digits == 0xFFFF) {
+            p += 16;
+            out += 8;
+            continue;
         }
+        const int lead = std::countr_zero(~digits);
+        out += lead / 2;
+        const unsigned stops = RunStops<TRun::Blanks>(p) >> lead;
+        if ((lead & 1) != 0 || (stops & 1) != 0) return p + (lead & ~1);
+        p += stops == 0 ? 16 : lead + std::countr_zero(stops);
     }
 #endif
     while (stop - p >= 2 && out < limit) {
