@@ -152,7 +152,7 @@ unsigned DecodeHex16(const char* p, char* out) {
 
 // Where the run from p on ends, at end at the latest.
 template <TRun run>
-const char* RunEnd(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* RunEnd(const char* p, const char* end) {
 #if defined(__SSE2__)
     for (; end - p >= 16; p += 16)
         if (const unsigned m = RunStops<run>(p); m != 0) return p + std::countr_zero(m);
