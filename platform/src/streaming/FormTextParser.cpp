@@ -295,7 +295,7 @@ private:
             p[0] = from[0];
             p[n / 2] = from[n / 2];
             p[n - 1] = from[n - 1];
-        } else {
+        } else if (n > 32) {
             std::memcpy(p, from, n);
         }
         return p + n;
