@@ -168,19 +168,22 @@ const char* DecodeHexRun(const char* p, const char* stop, char*& out, const char
 #if defined(__SSE2__)
     // the pairs before a line break are taken from the same sixteen characters, and so is the line
     // break with the indentation behind it when the digits go on there
-    while (stop - p >= 16 && limit - out >= 8) {
-        const unsigned digits = DecodeHex16(p, out);
-        if (digits == 0xFFFF) {
-            p += 16;
-            out += 8;
-            continue;
+    // out moves at most half as far as p, so one bound on p keeps both the loads and the stores inside
+    const std::ptrdiff_t reach = std::min(stop - p - 16, 2 * (limit - out - 8));
+    if (reach >= 0)
+        for (const char* const last = p + reach; p <= last;) {
+            const unsigned digits = DecodeHex16(p, out);
+            if (digits == 0xFFFF) {
+                p += 16;
+                out += 8;
+                continue;
+            }
+            const int lead = std::countr_zero(~digits);
+            out += lead / 2;
+            const unsigned stops = RunStops<TRun::Blanks>(p) >> lead;
+            if ((lead & 1) != 0 || (stops & 1) != 0) return p + (lead & ~1);
+            p += stops == 0 ? 16 : lead + std::countr_zero(stops);
         }
-        const int lead = std::countr_zero(~digits);
-        out += lead / 2;
-        const unsigned stops = RunStops<TRun::Blanks>(p) >> lead;
-        if ((lead & 1) != 0 || (stops & 1) != 0) return p + (lead & ~1);
-        p += stops == 0 ? 16 : lead + std::countr_zero(stops);
-    }
 #endif
     while (stop - p >= 2 && out < limit) {
         const unsigned high = HexEntry(p[0]);
@@ -926,7 +929,7 @@ private:
 } // namespace
 
 RawByteString ObjectTextToBinary(std::string_view text, const AnsiString& fileName) {
-    TStreamOut out(text.size() / 2 + 64);
+    TStreamOut out(text.size() / 2 + text.size() / 8 + 64);
     TFormTextParser(text, fileName, out).Convert();
     return out.Take();
 }
