@@ -89,10 +89,11 @@ __m128i Load16(const char* p) {
 __m128i Bytes(char c) {
     return _mm_set1_epi8(c);
 }
-// The compares are signed: bytes from 0x80 up are below every ASCII range.
-__m128i InRange(__m128i v, char from, char to) {
-    return _mm_and_si128(_mm_cmpgt_epi8(v, Bytes(static_cast<char>(from - 1))),
-                         _mm_cmplt_epi8(v, Bytes(static_cast<char>(to + 1))));
+// The count bytes from first on: an add moves them to the lowest signed bytes, where one compare finds
+// them.
+__m128i InSpan(__m128i v, int first, int count) {
+    return _mm_cmplt_epi8(_mm_add_epi8(v, Bytes(static_cast<char>(0x80 - first))),
+                          Bytes(static_cast<char>(0x80 + count)));
 }
 unsigned Mask(__m128i m) {
     return static_cast<unsigned>(_mm_movemask_epi8(m));
@@ -105,14 +106,13 @@ __m128i LowerCase(__m128i v) { // of letters; other bytes change too, but not in
 template <TRun run>
 unsigned RunStops(const char* p) {
     const __m128i v = Load16(p);
-    if constexpr (run == TRun::Blanks) { // 1 to 32, moved to the lowest signed bytes
-        return Mask(_mm_cmplt_epi8(_mm_add_epi8(v, Bytes(0x7F)), Bytes(static_cast<char>(0x80 + 32)))) ^
-               0xFFFF;
+    if constexpr (run == TRun::Blanks) {
+        return Mask(InSpan(v, 1, ' ')) ^ 0xFFFF;
     } else if constexpr (run == TRun::Name) {
-        const __m128i name =
-            _mm_or_si128(_mm_or_si128(InRange(v, '0', '9'), InRange(LowerCase(v), 'a', 'z')),
-                         _mm_or_si128(_mm_cmpeq_epi8(v, Bytes('_')), _mm_cmplt_epi8(v, _mm_setzero_si128())));
-        return ~Mask(name) & 0xFFFF;
+        // bytes from 0x80 up by their top bit alone
+        const __m128i name = _mm_or_si128(_mm_or_si128(InSpan(LowerCase(v), 'a', 26), InSpan(v, '0', 10)),
+                                          _mm_cmpeq_epi8(v, Bytes('_')));
+        return (Mask(name) | Mask(v)) ^ 0xFFFF;
     } else {
         return Mask(
             _mm_or_si128(_mm_cmpeq_epi8(v, Bytes('\'')),
@@ -122,32 +122,18 @@ unsigned RunStops(const char* p) {
 
 // Sixteen characters taken as hexadecimal digits into eight bytes at out, which must have room for all
 // eight; returns a bit per character that is a digit (the bytes from the first one that is not are
-// garbage). A digit is a byte that an added offset moves into the lowest signed range, one add and
-// one compare for each of the three ranges.
-// The values of sixteen characters taken as hexadecimal digits, in pairs as 16-bit lanes that hold a
-// byte each, and in digits a bit per character that is a digit.
-__m128i HexPairs16(const char* p, unsigned& digits) {
+// garbage).
+unsigned DecodeHex16(const char* p, char* out) {
     const __m128i v = Load16(p);
-    const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, Bytes(static_cast<char>(0x80 - '0'))),
-                                         Bytes(static_cast<char>(0x80 + 10)));
-    const __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(LowerCase(v), Bytes(static_cast<char>(0x80 - 'a'))),
-                                          Bytes(static_cast<char>(0x80 + 6)));
-    digits = Mask(_mm_or_si128(digit, letter));
+    const __m128i letter = InSpan(LowerCase(v), 'a', 6);
+    const unsigned digits = Mask(_mm_or_si128(InSpan(v, '0', 10), letter));
     const __m128i nibbles = _mm_add_epi8(_mm_and_si128(v, Bytes(0x0F)), _mm_and_si128(letter, Bytes(9)));
     // a pair of digits is a 16-bit lane with the first digit low, which becomes the high nibble
-    return _mm_and_si128(_mm_or_si128(_mm_slli_epi16(nibbles, 4), _mm_srli_epi16(nibbles, 8)),
-                         _mm_set1_epi16(0x00FF));
-}
-
-// Sixteen characters into eight bytes at out, which must have room for all eight; returns a bit per
-// character that is a digit (the bytes from the first one that is not are garbage).
-unsigned DecodeHex16(const char* p, char* out) {
-    unsigned digits = 0;
-    const __m128i pairs = HexPairs16(p, digits);
+    const __m128i pairs = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(nibbles, 4), _mm_srli_epi16(nibbles, 8)),
+                                        _mm_set1_epi16(0x00FF));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
     return digits;
 }
-
 #endif
 
 // Where the run from p on ends, at end at the latest.
