@@ -120,19 +120,37 @@ unsigned RunStops(const char* p) {
     }
 }
 
-// Sixteen characters taken as hexadecimal digits into eight bytes at out, which must have room for all
-// eight; returns a bit per character that is a digit (the bytes from the first one that is not are
+// Sixteen characters taken as hexadecimal digits: their values in pairs, a byte in each 16-bit lane,
+// and in digits a bit per character that is a digit (the lanes from the first one that is not are
 // garbage).
-unsigned DecodeHex16(const char* p, char* out) {
+__m128i HexPairs16(const char* p, unsigned& digits) {
     const __m128i v = Load16(p);
     const __m128i letter = InSpan(LowerCase(v), 'a', 6);
-    const unsigned digits = Mask(_mm_or_si128(InSpan(v, '0', 10), letter));
+    digits = Mask(_mm_or_si128(InSpan(v, '0', 10), letter));
     const __m128i nibbles = _mm_add_epi8(_mm_and_si128(v, Bytes(0x0F)), _mm_and_si128(letter, Bytes(9)));
     // a pair of digits is a 16-bit lane with the first digit low, which becomes the high nibble
-    const __m128i pairs = _mm_and_si128(_mm_or_si128(_mm_slli_epi16(nibbles, 4), _mm_srli_epi16(nibbles, 8)),
-                                        _mm_set1_epi16(0x00FF));
+    return _mm_and_si128(_mm_or_si128(_mm_slli_epi16(nibbles, 4), _mm_srli_epi16(nibbles, 8)),
+                         _mm_set1_epi16(0x00FF));
+}
+
+// Sixteen characters into eight bytes at out, which must have room for all eight; returns the bits of
+// the digits.
+unsigned DecodeHex16(const char* p, char* out) {
+    unsigned digits = 0;
+    const __m128i pairs = HexPairs16(p, digits);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
     return digits;
+}
+
+// A line of 64 digits, as the format's writer makes them, into 32 bytes; false when one of them is no
+// digit (out then holds garbage).
+bool DecodeHex64(const char* p, char* out) {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    const __m128i pa = HexPairs16(p, a), pb = HexPairs16(p + 16, b);
+    const __m128i pc = HexPairs16(p + 32, c), pd = HexPairs16(p + 48, d);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pa, pb));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_packus_epi16(pc, pd));
+    return (a & b & c & d) == 0xFFFF;
 }
 #endif
 
@@ -158,6 +176,16 @@ const char* DecodeHexRun(const char* p, const char* stop, char*& out, const char
     const std::ptrdiff_t reach = std::min(stop - p - 16, 2 * (limit - out - 8));
     if (reach >= 0)
         for (const char* const last = p + reach; p <= last;) {
+            if (last - p >= 48 && DecodeHex64(p, out)) {
+                p += 64;
+                out += 32;
+                // and the line break with the indentation behind it
+                if (stop - p >= 16) {
+                    const unsigned stops = RunStops<TRun::Blanks>(p);
+                    p += stops == 0 ? 16 : std::countr_zero(stops);
+                }
+                continue;
+            }
             const unsigned digits = DecodeHex16(p, out);
             if (digits == 0xFFFF) {
                 p += 16;
@@ -394,7 +422,7 @@ private:
         return p;
     }
 
-    void NextToken() {
+    [[gnu::always_inline]] void NextToken() {
         const char* p = SkipBlanksFrom(FCur);
         FTokStart = p;
         if (p >= FEnd) {
