@@ -613,8 +613,10 @@ private:
     void ParseProperty() {
         const std::string_view name = ShortName("the property name");
         FWriter.WriteStr(name);
-        // the '=' is taken without making it a token
-        if (const char* p = SkipBlanksFrom(FCur); p < FEnd && *p == '=') {
+        // the '=' is taken without making it a token; " = " is how nearly every form has it
+        if (const char* p = FCur; FEnd - p >= 3 && p[0] == ' ' && p[1] == '=' && p[2] == ' ') {
+            FCur = p + 3;
+        } else if (p = SkipBlanksFrom(p); p < FEnd && *p == '=') {
             FCur = p + 1;
         } else {
             NextToken();
@@ -836,6 +838,18 @@ private:
     // read again as UTF-16, the quoted pieces decoded from UTF-8.
     void ParseString() {
         const char* start = FTokStart;
+        // most strings are one quoted piece without a doubled quote: written from the text as it is
+        if (*start == '\'') {
+            const char* q = RunEnd<TRun::Quoted>(start + 1, FEnd);
+            if (FEnd - q >= 2 && *q == '\'' && q[1] != '\'' && q[1] != '#') {
+                const char* after = RunEnd<TRun::Blanks>(q + 1, FEnd);
+                if (after == FEnd || *after != '+') {
+                    FWriter.WriteString(std::string_view(start + 1, static_cast<std::size_t>(q - start - 1)));
+                    FCur = q + 1;
+                    return;
+                }
+            }
+        }
         FBytes.clear();
         const char* end = ScanString(start, false);
         if (end != nullptr) {
