@@ -544,10 +544,12 @@ private:
     }
 
     std::string_view ShortName(const char* what) const {
-        if (FTokEnd - FTokStart > 255)
-            ErrorAt(FTokStart,
-                    std::string(what) + " '" + Shortened(TokenText()) + "' is longer than 255 bytes");
+        if (FTokEnd - FTokStart > 255) [[unlikely]]
+            NameTooLong(what);
         return TokenText();
+    }
+    [[noreturn]] [[gnu::noinline]] void NameTooLong(const char* what) const {
+        ErrorAt(FTokStart, std::string(what) + " '" + Shortened(TokenText()) + "' is longer than 255 bytes");
     }
 
     void ParseObject() {
@@ -628,16 +630,12 @@ private:
 
     // ---- values ------------------------------------------------------------------------------------
 
+    // The frequent values here, the others apart, so that the common path stays small.
     void ParseValue(bool inList, std::string_view property) {
         switch (FToken) {
         case TToken::Integer:
-            if (FIntOverflow)
-                ErrorAt(FTokStart, "the integer " + Shortened(TokenText()) + " is out of range");
+            if (FIntOverflow) IntegerOutOfRange();
             FWriter.WriteInteger(FInt);
-            NextToken();
-            return;
-        case TToken::Float:
-            ParseFloat();
             NextToken();
             return;
         case TToken::String:
@@ -657,6 +655,17 @@ private:
             NextToken();
             return;
         }
+        default:
+            ParseOtherValue(inList, property);
+        }
+    }
+
+    [[gnu::noinline]] void ParseOtherValue(bool inList, std::string_view property) {
+        switch (FToken) {
+        case TToken::Float:
+            ParseFloat();
+            NextToken();
+            return;
         case TToken::Char:
             switch (*FTokStart) {
             case '[':
@@ -676,11 +685,15 @@ private:
                 break;
             }
             break;
-        case TToken::Eof:
+        default:
             break;
         }
         if (inList) Expected("a value or ')' in the list of '" + Shortened(property) + "'");
         Expected("a value for property '" + Shortened(property) + "'");
+    }
+
+    [[noreturn]] [[gnu::noinline]] void IntegerOutOfRange() const {
+        ErrorAt(FTokStart, "the integer " + Shortened(TokenText()) + " is out of range");
     }
 
     void ParseFloat() {
