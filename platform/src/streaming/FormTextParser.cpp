@@ -488,16 +488,22 @@ private:
             }
             FToken = TToken::Integer;
             // a plain integer, the most frequent number by far, ends at a character that no number holds
-            if (p < FEnd && (IsIdentChar(*p) || *p == '.')) p = LexFloatTail(p);
+            if (p < FEnd && InNumber(*p)) [[unlikely]] {
+                p = LexFloatTail(p);
+                if (p < FEnd && InNumber(*p)) InvalidNumber(start, p + 1);
+            }
             if (FToken == TToken::Integer) {
                 const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : (std::uint64_t(1) << 63) - 1;
                 if (v > limit) FIntOverflow = true;
                 FInt = negative ? static_cast<Int64>(0 - v) : static_cast<Int64>(v);
             }
+            return p;
         }
-        if (p < FEnd && (IsIdentChar(*p) || *p == '.' || *p == '$')) InvalidNumber(start, p + 1);
+        if (p < FEnd && InNumber(*p)) InvalidNumber(start, p + 1);
         return p;
     }
+    // What cannot follow a number's last character: a letter, a digit, '.' or '$'.
+    static bool InNumber(char c) { return IsIdentChar(c) || c == '.' || c == '$'; }
 
     // The fraction, the exponent and the kind letter of a number, from the end of its integer digits.
     const char* LexFloatTail(const char* p) {
@@ -621,11 +627,14 @@ private:
         } else if (p = SkipBlanksFrom(p); p < FEnd && *p == '=') {
             FCur = p + 1;
         } else {
-            NextToken();
-            Expected("'=' after property name '" + Shortened(name) + "'");
+            NoEquals(name);
         }
         NextToken();
         ParseValue(false, name);
+    }
+    [[noreturn]] [[gnu::noinline]] void NoEquals(std::string_view name) {
+        NextToken();
+        Expected("'=' after property name '" + Shortened(name) + "'");
     }
 
     // ---- values ------------------------------------------------------------------------------------
