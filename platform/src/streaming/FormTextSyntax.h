@@ -103,7 +103,7 @@ constexpr bool IsObjectKeyword(std::string_view s) {
     case 3:
         return IsKeyword(s, "end");
     case 6:
-        return IsKeyword(s, "object") || IsKeyword(s, "inline");
+        return (s[0] | 0x20) == 'o' ? IsKeyword(s, "object") : IsKeyword(s, "inline");
     case 9:
         return IsKeyword(s, "inherited");
     default:
