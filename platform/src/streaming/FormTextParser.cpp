@@ -476,7 +476,8 @@ private:
         } else {
             std::uint64_t v = 0;
             const char* digits = p;
-            while (p < FEnd && IsDigit(*p)) v = v * 10 + static_cast<std::uint64_t>(*p++ - '0');
+            for (unsigned d = 0; p < FEnd && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
+                v = v * 10 + d;
             // 19 digits always fit in 64 bits; only a longer number is counted again with the checks
             if (p - digits > 19) {
                 v = 0;
