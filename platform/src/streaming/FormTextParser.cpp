@@ -299,20 +299,24 @@ private:
         const std::size_t n = s.size();
         *p++ = static_cast<char>(n);
         const char* from = s.data();
-        if (n > 16 && n <= 32) {
+        if (n - 4 <= 12) { // 4 to 16, most names
+            if (n >= 8) {
+                std::memcpy(p, from, 8);
+                std::memcpy(p + n - 8, from + n - 8, 8);
+            } else {
+                std::memcpy(p, from, 4);
+                std::memcpy(p + n - 4, from + n - 4, 4);
+            }
+        } else if (n < 4) {
+            if (n != 0) {
+                p[0] = from[0];
+                p[n / 2] = from[n / 2];
+                p[n - 1] = from[n - 1];
+            }
+        } else if (n <= 32) {
             std::memcpy(p, from, 16);
             std::memcpy(p + n - 16, from + n - 16, 16);
-        } else if (n >= 8 && n <= 16) {
-            std::memcpy(p, from, 8);
-            std::memcpy(p + n - 8, from + n - 8, 8);
-        } else if (n >= 4 && n < 8) {
-            std::memcpy(p, from, 4);
-            std::memcpy(p + n - 4, from + n - 4, 4);
-        } else if (n > 0 && n < 4) {
-            p[0] = from[0];
-            p[n / 2] = from[n / 2];
-            p[n - 1] = from[n - 1];
-        } else if (n > 32) {
+        } else {
             std::memcpy(p, from, n);
         }
         return p + n;
@@ -619,7 +623,7 @@ private:
         --FDepth;
     }
 
-    void ParseProperty() {
+    [[gnu::always_inline]] void ParseProperty() {
         const std::string_view name = ShortName("the property name");
         FWriter.WriteStr(name);
         // the '=' is taken without making it a token; " = " is how nearly every form has it
@@ -641,7 +645,7 @@ private:
     // ---- values ------------------------------------------------------------------------------------
 
     // The frequent values here, the others apart, so that the common path stays small.
-    void ParseValue(bool inList, std::string_view property) {
+    [[gnu::always_inline]] void ParseValue(bool inList, std::string_view property) {
         switch (FToken) {
         case TToken::Integer:
             if (FIntOverflow) IntegerOutOfRange();
