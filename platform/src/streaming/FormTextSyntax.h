@@ -78,7 +78,7 @@ inline bool IsIntegerLiteral(std::string_view s) {
 // A word of the format, given in lowercase letters, in any letter case (as SameText compares). The
 // letters differ from their capitals in bit 5 alone, so the bytes are compared as one word with that
 // bit set in each; the words of the format are at most 9 bytes long.
-constexpr bool IsKeyword(std::string_view s, std::string_view keyword) {
+[[gnu::always_inline]] constexpr bool IsKeyword(std::string_view s, std::string_view keyword) {
     if (s.size() != keyword.size()) return false;
     if (std::is_constant_evaluated() || s.empty() || s.size() > 16) {
         for (std::size_t i = 0; i < s.size(); ++i)
