@@ -76,25 +76,30 @@ inline bool IsIntegerLiteral(std::string_view s) {
 }
 
 // A word of the format, given in lowercase letters, in any letter case (as SameText compares). The
-// letters differ from their capitals in bit 5 alone, so the bytes are compared as one word with that
-// bit set in each; the words of the format are at most 9 bytes long.
+// letters differ from their capitals in bit 5 alone, so the bytes are compared in words of 8, 4, 2
+// and 1 with that bit set in each: loads of the exact sizes, which the length of the keyword, known
+// where it is called, fixes.
 [[gnu::always_inline]] constexpr bool IsKeyword(std::string_view s, std::string_view keyword) {
     if (s.size() != keyword.size()) return false;
-    if (std::is_constant_evaluated() || s.empty() || s.size() > 16) {
-        for (std::size_t i = 0; i < s.size(); ++i)
+    const std::size_t n = s.size();
+    if (std::is_constant_evaluated()) {
+        for (std::size_t i = 0; i < n; ++i)
             if ((s[i] | 0x20) != keyword[i]) return false;
         return true;
     }
-    const auto word = [](const char* p, std::size_t n) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, p, n);
-        return w;
+    const auto piece = [&]<class T>(std::size_t at, T bit5) {
+        T a, b;
+        std::memcpy(&a, s.data() + at, sizeof a);
+        std::memcpy(&b, keyword.data() + at, sizeof b);
+        return static_cast<T>(a | bit5) == b;
     };
-    const std::size_t n = s.size(), head = n < 8 ? n : 8, tail = n - head;
-    const std::uint64_t bit5 = 0x2020202020202020u;
-    return (word(s.data(), head) | (bit5 >> (8 * (8 - head)))) == word(keyword.data(), head) &&
-           (tail == 0 ||
-            (word(s.data() + head, tail) | (bit5 >> (8 * (8 - tail)))) == word(keyword.data() + head, tail));
+    bool same = true;
+    std::size_t i = 0;
+    for (; n - i >= 8; i += 8) same &= piece(i, std::uint64_t{0x2020202020202020});
+    if (n - i >= 4) same &= piece(i, std::uint32_t{0x20202020}), i += 4;
+    if (n - i >= 2) same &= piece(i, std::uint16_t{0x2020}), i += 2;
+    if (n - i >= 1) same &= piece(i, std::uint8_t{0x20});
+    return same;
 }
 
 // Words that open or close an object; a property of an object cannot carry one of these names.
