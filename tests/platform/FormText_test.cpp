@@ -189,6 +189,41 @@ TEST(FormTextValues, LongRunsReadAsShortOnes) {
     }
 }
 
+// The stream grows while binary data is decoded into it, also when values before the data made it
+// larger than the text (floats: 11 bytes from 3 characters): the data comes out whole, in the writer's
+// layout of 64 digits a line as well as in ragged lines.
+TEST(FormTextValues, BinaryDataSurvivesTheGrowthOfTheStream) {
+    for (const std::size_t floats : {0, 400}) {
+        for (const std::size_t size : {1000, 4096, 10000}) {
+            for (const std::size_t line : {64, 61}) {
+                std::string data, text = "object A: TA\n";
+                for (std::size_t i = 0; i < size; ++i) data.push_back(static_cast<char>(i * 131 + i / 7));
+                for (std::size_t i = 0; i < floats; ++i) text += "  F = 1.0\n";
+                std::string hex = Hex(data);
+                std::erase(hex, ' ');
+                text += "  D = {";
+                for (std::size_t i = 0; i < hex.size(); i += line) text += "\r\n    " + hex.substr(i, line);
+                text += "}\n  Z = 7\nend\n";
+
+                TValueWriter w;
+                w.WriteSignature();
+                w.WriteObjectHeader({0, -1, "TA", "A"});
+                for (std::size_t i = 0; i < floats; ++i) {
+                    w.WriteStr("F");
+                    w.WriteFloat(1.0);
+                }
+                w.WriteStr("D");
+                w.WriteBinary(data);
+                w.WriteStr("Z");
+                w.WriteInteger(7);
+                w.WriteListEnd();
+                w.WriteListEnd();
+                EXPECT_EQ(ObjectTextToBinary(text), w.GetData()) << floats << " floats, " << size << " bytes";
+            }
+        }
+    }
+}
+
 // A form in the writer's own layout: converting it to binary and back gives it unchanged.
 const char* const CanonicalForm = R"(object Form1: TForm1
   Caption = 'It''s a form'#13#10'with two lines'
