@@ -170,9 +170,9 @@ template <TRun run>
 // Returns the new position.
 const char* DecodeHexRun(const char* p, const char* stop, char*& out, const char* limit) {
 #if defined(__SSE2__)
-    // the pairs before a line break are taken from the same sixteen characters, and so is the line
-    // break with the indentation behind it when the digits go on there
-    // out moves at most half as far as p, so one bound on p keeps both the loads and the stores inside
+    // Whole lines of 64 digits at once, else sixteen characters: the pairs before a line break, and the
+    // break with the indentation behind it when the digits go on within the sixteen. out moves at most
+    // half as far as p, so one bound on p keeps both the loads and the stores inside.
     const std::ptrdiff_t reach = std::min(stop - p - 16, 2 * (limit - out - 8));
     if (reach >= 0)
         for (const char* const last = p + reach; p <= last;) {
@@ -232,6 +232,10 @@ public:
     std::size_t Offset(const char* at) const { return static_cast<std::size_t>(at - FData.data()); }
     char* At(std::size_t offset) { return FData.data() + offset; }
 
+    void WriteSignature() {
+        std::memcpy(Room(4), "TPF0", 4);
+        FCur += 4;
+    }
     void WriteValue(TValueType value) { *Room(1) = static_cast<char>(value), ++FCur; }
     void WriteListBegin() { WriteValue(vaList); }
     void WriteListEnd() { WriteValue(vaNull); }
@@ -345,8 +349,7 @@ public:
     }
 
     void Convert() {
-        std::memcpy(FWriter.Room(4), "TPF0", 4);
-        FWriter.Advance(FWriter.Room(4) + 4);
+        FWriter.WriteSignature();
         NextToken();
         ParseObject();
         if (FToken != TToken::Eof) Expected("the end of the file after the root object");
@@ -507,7 +510,8 @@ private:
         if (p < FEnd && InNumber(*p)) InvalidNumber(start, p + 1);
         return p;
     }
-    // What cannot follow a number's last character: a letter, a digit, '.' or '$'.
+    // A character that goes on with a number (a fraction, an exponent, a kind letter) or spoils it: a
+    // plain integer ends at none of them.
     static bool InNumber(char c) { return IsIdentChar(c) || c == '.' || c == '$'; }
 
     // The fraction, the exponent and the kind letter of a number, from the end of its integer digits.
