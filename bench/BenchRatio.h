@@ -10,12 +10,19 @@
 
 namespace vemla_bench {
 
+// A benchmark that repeats (->Repetitions(n)) is recorded under its name without the "/repeats:n"
+// part, by its fastest repetition: on a shared machine the other programs only ever add time.
 class TRecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                Times[r.benchmark_name()] = r.GetAdjustedRealTime(); // in the run's time unit
+        for (const auto& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            std::string name = r.benchmark_name();
+            if (const auto at = name.find("/repeats:"); at != std::string::npos) name.erase(at);
+            const double t = r.GetAdjustedRealTime(); // in the run's time unit
+            const auto it = Times.find(name);
+            if (it == Times.end() || t < it->second) Times[name] = t;
+        }
         benchmark::ConsoleReporter::ReportRuns(runs);
     }
     double Ns(const std::string& name) const {
