@@ -250,6 +250,46 @@ TEST(PicturesCheck, PngDataAreCheckedWhenReadWhereverChunksAndRowsFall) {
     }
 }
 
+// The stream's Adler-32 is summed many bytes at a time and its stored value may lie over two chunks:
+// lengths around the steps of the sums (16 bytes, 5,552) and far past them, bytes of every value and
+// all 0xFF (the largest sums), the last chunk split anywhere in the checksum, and a checksum off by one
+// bit in either byte that holds a sum.
+TEST(PicturesCheck, TheChecksumIsCheckedAtAnyLengthWhereverTheChunksSplitIt) {
+    const struct {
+        std::uint32_t Width, Height;
+        bool AllOnes;
+    } sizes[] = {{1, 1, false},    {14, 1, false},    {15, 1, true},   {16, 1, false},
+                 {5550, 1, true},  {5551, 1, false},  {5552, 1, true}, {5553, 3, false},
+                 {1000, 70, true}, {4096, 33, false}, {7, 3000, true}, {33333, 2, false}};
+    for (const auto& size : sizes) {
+        std::string raw;
+        for (std::uint32_t y = 0; y < size.Height; ++y) {
+            raw += static_cast<char>(0); // no filter: every byte value may follow
+            for (std::uint32_t x = 0; x < size.Width; ++x)
+                raw += size.AllOnes ? '\xFF' : static_cast<char>((x * 131 + y * 71 + (x >> 3)) & 0xFF);
+        }
+        const std::string z = Stored(raw);
+        for (std::size_t split : {std::size_t{0}, z.size() - 1, z.size() - 2, z.size() - 3, z.size() - 4}) {
+            for (int spoil : {-1, 0, 2}) { // -1: the checksum as it is; else the byte of it spoiled
+                SCOPED_TRACE(std::to_string(size.Width) + " x " + std::to_string(size.Height) +
+                             ", split at " + std::to_string(split) + ", spoiled byte " +
+                             std::to_string(spoil));
+                std::string spoiled = z;
+                if (spoil >= 0) spoiled[z.size() - 4 + static_cast<std::size_t>(spoil)] ^= 1;
+                const std::string file = Png(size.Width, size.Height, 0, spoiled,
+                                             split == 0 ? std::vector<std::size_t>{} : std::vector{split});
+                TPngImage png;
+                if (spoil < 0) {
+                    EXPECT_NO_THROW(png.LoadFromBytes(file, "made.png"));
+                    EXPECT_EQ(png.GetWidth(), static_cast<Integer>(size.Width));
+                } else {
+                    EXPECT_THROW(png.LoadFromBytes(file, "made.png"), EInvalidGraphic);
+                }
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Image lists
 
