@@ -555,8 +555,12 @@ void TReaderEngine::Finish() {
     // has not been changed since, and goes back as the file had it.
     if (FKeep) {
         TWriter writer;
+        // About what the files held (pictures and lists come back in full), so that the buffer is
+        // not copied over as it grows; what is left over is given back at the end.
+        std::size_t expected = FLoaded.size() * 64;
+        for (const TSource& source : FSources) expected += source.Data.size();
         RawByteString after;
-        after.reserve(FLoaded.size() * 64);
+        after.reserve(expected);
         std::vector<TStreamedData*> pictured;
         pictured.reserve(FLoaded.size());
         for (TComponent* c : FLoaded) {
@@ -576,6 +580,7 @@ void TReaderEngine::Finish() {
                 d->HasAfter = false; // nothing to compare with: written as it is then
             }
         }
+        if (after.capacity() > after.size() + after.size() / 4 + 4096) after.shrink_to_fit();
         const auto shared = std::make_shared<const RawByteString>(std::move(after));
         for (TStreamedData* d : pictured) d->AfterSource = shared;
     }
