@@ -67,9 +67,9 @@ public:
     }
 
     // The list of properties that starts at start in source (the stream being read), for an object
-    // that has none yet: Count properties follow, each a name and a value; MarkKept tells which ones
-    // the reader kept.
-    // Without a shared stream, or when the object has properties already, they are added one by one.
+    // that has none yet: the reader calls AddToBlock for each property it reads there, a name and a
+    // value, and says whether it kept the value. Without a shared stream, or when the object has
+    // properties already, they are added one by one (false).
     bool BeginBlock(const std::shared_ptr<const RawByteString>& source, std::size_t start) {
         if (source == nullptr || Count() != 0 || !Bytes.empty() || start > 0xFFFFFFFFu ||
             source->size() > 0xFFFFFFFFu) {
