@@ -9,7 +9,7 @@
 #include <vector>
 
 #include <vcl/Objects.h>
-#include <vcl/TextTable.h>
+#include <vcl/TextIndex.h>
 
 namespace vcl {
 

@@ -258,11 +258,10 @@ public:
     // differs from the default, what its DefineProperties stores, then its children (GetChildren), and
     // so on down.
     RawByteString WriteRootComponent(TComponent* root);
-    // The properties of instance (not its children) as they would be written: names and values in
-    // stream bytes. For the reader, which keeps what a component looked like right after it was read.
-    RawByteString PropertyValues(TComponent* root, TPersistent* instance);
-    // The same, appended to out (a buffer that many objects share); returns the number of bytes added.
-    // Raises as PropertyValues does, leaving out as it was.
+    // The properties of instance (not its children) as they would be written, names and values in
+    // stream bytes, appended to out (a buffer that many objects share); returns the number of bytes
+    // added. For the reader, which keeps what each component looked like right after it was read.
+    // Raises as a write does, leaving out as it was.
     std::size_t AppendPropertyValues(TComponent* root, TPersistent* instance, RawByteString& out);
 
     void DefineProperty(std::string_view name, const TReaderProc& readData, const TWriterProc& writeData,
@@ -293,7 +292,6 @@ private:
     RawByteString Written(TPersistent* instance, int depth);
     bool InStreamed(std::string_view name) const;
     void WriteProperty(TPersistent* instance, PPropInfo prop, int depth, bool force = false);
-    static bool IsOrdinalDefault(PPropInfo prop, Int64 value);
     void WriteOrdinal(PPropInfo prop, Int64 value);
     void WriteCollection(TCollection* collection, int depth);
     void WriteHeld(TPersistent* object, std::string_view property, int depth);

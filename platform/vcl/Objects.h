@@ -39,7 +39,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <vcl/TextTable.h>
+#include <vcl/TextIndex.h>
 #include <vcl/TypInfo.h>
 
 namespace vcl {
@@ -122,13 +122,13 @@ private:
     TTypeInfo& FTypeInfo;            // the class's type record (detail::ClassTypeSlot), filled in here
     std::deque<TPropInfo> FOwnProps; // records made by this class (stable addresses)
     std::vector<PPropInfo> FPublished;
-    static std::string_view NameOf(const PPropInfo& p) { return p->Name.View(); }
-    TTextTable<PPropInfo, &TMetaClass::NameOf> FByName; // FPublished by name
+    static std::string_view NameOf(const TPropInfo* p) { return p->Name.View(); }
+    TTextIndex<const TPropInfo, &TMetaClass::NameOf> FByName; // FPublished by name
     // Fields and methods by name, this class's and its ancestors' (the nearest class's first).
-    static std::string_view FieldNameOf(const TFieldInfo* const& f) { return f->Name.View(); }
-    static std::string_view MethodNameOf(const TMethodInfo* const& m) { return m->Name.View(); }
-    TTextTable<const TFieldInfo*, &TMetaClass::FieldNameOf> FFieldsByName;
-    TTextTable<const TMethodInfo*, &TMetaClass::MethodNameOf> FMethodsByName;
+    static std::string_view FieldNameOf(const TFieldInfo* f) { return f->Name.View(); }
+    static std::string_view MethodNameOf(const TMethodInfo* m) { return m->Name.View(); }
+    TTextIndex<const TFieldInfo, &TMetaClass::FieldNameOf> FFieldsByName;
+    TTextIndex<const TMethodInfo, &TMetaClass::MethodNameOf> FMethodsByName;
     static constexpr std::size_t OrderHints = 32;
     mutable std::array<std::atomic<PPropInfo>, OrderHints> FOrderHints{}; // records of this class
     mutable std::atomic<const std::vector<TFileProperty>*> FFileProps{nullptr};

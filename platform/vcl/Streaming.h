@@ -192,6 +192,25 @@ public:
     // and vaNull, everything else vaIdent. Raises EWriteError beyond 255 bytes. As vaNull also ends a
     // list, an element of a list named Null must be written as WriteValue(vaIdent) + WriteStr.
     void WriteIdent(std::string_view ident);
+    // The value an identifier is written as: vaFalse, vaTrue, vaNil or vaNull for those words in any
+    // letter case, vaIdent for every other.
+    static TValueType IdentValue(std::string_view ident) {
+        const auto is = [ident](const char* word) {
+            for (std::size_t i = 0; i < ident.size(); ++i)
+                if ((ident[i] | 0x20) != word[i]) return false;
+            return true;
+        };
+        switch (ident.size()) {
+        case 3:
+            return is("nil") ? vaNil : vaIdent;
+        case 4:
+            return is("true") ? vaTrue : is("null") ? vaNull : vaIdent;
+        case 5:
+            return is("false") ? vaFalse : vaIdent;
+        default:
+            return vaIdent;
+        }
+    }
     // Bytes: vaString up to 255 of them, vaLString beyond.
     void WriteString(std::string_view s) {
         if (s.size() <= 255) {

@@ -97,7 +97,7 @@ TMetaClass::TMetaClass(TTypeInfo& typeInfo, std::string_view name, TClass parent
     }
     FTypeInfo.Data.PropCount = static_cast<Word>(FPublished.size());
     // Published names are unique within a class; a record's name lives as long as the record.
-    FByName = TTextTable<PPropInfo, &TMetaClass::NameOf>(FPublished);
+    FByName = TTextIndex<const TPropInfo, &TMetaClass::NameOf>(FPublished);
     // Ancestors' records are complete (and stay where they are) before a descendant's is made.
     std::vector<const TFieldInfo*> fields;
     std::vector<const TMethodInfo*> methods;
@@ -105,8 +105,8 @@ TMetaClass::TMetaClass(TTypeInfo& typeInfo, std::string_view name, TClass parent
         for (const TFieldInfo& f : c->FFields) fields.push_back(&f);
         for (const TMethodInfo& m : c->FMethods) methods.push_back(&m);
     }
-    FFieldsByName = TTextTable<const TFieldInfo*, &TMetaClass::FieldNameOf>(fields);
-    FMethodsByName = TTextTable<const TMethodInfo*, &TMetaClass::MethodNameOf>(methods);
+    FFieldsByName = TTextIndex<const TFieldInfo, &TMetaClass::FieldNameOf>(fields);
+    FMethodsByName = TTextIndex<const TMethodInfo, &TMetaClass::MethodNameOf>(methods);
 }
 
 bool TMetaClass::InheritsFrom(TClass ancestor) const {

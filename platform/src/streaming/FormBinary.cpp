@@ -74,19 +74,14 @@ void TValueWriter::WriteObjectHeader(const TObjectHeader& header) {
 }
 
 void TValueWriter::WriteIdent(std::string_view ident) {
-    if (SameText(ident, "False")) {
-        WriteValue(vaFalse);
-    } else if (SameText(ident, "True")) {
-        WriteValue(vaTrue);
-    } else if (SameText(ident, "nil")) {
-        WriteValue(vaNil);
-    } else if (SameText(ident, "Null")) {
-        WriteValue(vaNull);
-    } else {
-        if (ident.size() > 255) StrTooLong(ident);
-        WriteValue(vaIdent);
-        WriteStr(ident);
+    const TValueType value = IdentValue(ident);
+    if (value != vaIdent) {
+        WriteValue(value);
+        return;
     }
+    if (ident.size() > 255) StrTooLong(ident);
+    WriteValue(vaIdent);
+    WriteStr(ident);
 }
 
 void TValueWriter::WriteWideString(std::u16string_view s) {

@@ -246,23 +246,7 @@ public:
     }
     // False, True, nil and Null in any letter case have values of their own (the value writer's rule).
     void WriteIdent(std::string_view ident) {
-        TValueType word = vaIdent;
-        switch (ident.size()) {
-        case 3:
-            if (IsKeyword(ident, "nil")) word = vaNil;
-            break;
-        case 4:
-            if (IsKeyword(ident, "true"))
-                word = vaTrue;
-            else if (IsKeyword(ident, "null"))
-                word = vaNull;
-            break;
-        case 5:
-            if (IsKeyword(ident, "false")) word = vaFalse;
-            break;
-        default:
-            break;
-        }
+        const TValueType word = TValueWriter::IdentValue(ident);
         char* p = Room(2 + ident.size());
         *p = static_cast<char>(word);
         FCur = word == vaIdent ? PutStr(p + 1, ident) : p + 1;

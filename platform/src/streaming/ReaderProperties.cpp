@@ -32,9 +32,8 @@ void TReaderEngine::ReadProperty(TPersistent* instance, std::size_t slot, TStrea
     const std::size_t eventsBefore = FEvent;
     TStandInKind kind = TStandInKind::Property;
     // A placeholder's properties are all kept, but the bounds of one that is drawn.
-    const bool keepAll = take == TTake::KeepAll ||
-                         (take == TTake::KeepAllButBounds && !SameText(name, "Left") &&
-                          !SameText(name, "Top") && !SameText(name, "Width") && !SameText(name, "Height"));
+    const bool keepAll =
+        take == TTake::KeepAll || (take == TTake::KeepAllButBounds && !IsBoundsProperty(name));
     if (!keepAll) {
         try {
             if (ReadPropertyValue(instance, name, where, slot)) {

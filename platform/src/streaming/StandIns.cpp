@@ -127,15 +127,10 @@ AnsiString KeptIdent(std::string_view value) {
     }
 }
 
-bool IsBound(std::string_view name) {
-    return SameText(name, "Left") || SameText(name, "Top") || SameText(name, "Width") ||
-           SameText(name, "Height");
-}
-
 bool HasBounds(const TStreamedData& data) {
     bool bounds = false;
     data.Properties.ForEach(
-        [&](std::string_view name, std::string_view, bool) { bounds = bounds || IsBound(name); });
+        [&](std::string_view name, std::string_view, bool) { bounds = bounds || IsBoundsProperty(name); });
     return bounds;
 }
 
@@ -159,7 +154,7 @@ void TPlaceholderControl::Loaded() {
             hasVisible = true;
             if (kept) visibleValue = value;
         } else if (!bounds) {
-            bounds = IsBound(name);
+            bounds = IsBoundsProperty(name);
         }
     });
     const Integer align = GetEnumValue(TypeInfoOf<TAlign>(), KeptIdent(alignValue));

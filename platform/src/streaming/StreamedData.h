@@ -57,13 +57,11 @@ public:
             for (std::size_t i = 0; i < FSpans.size(); ++i) f(Name(i), Value(i), FSpans[i].Kept);
             return;
         }
-        TValueReader r(std::string_view(*Source), FBlockStart);
-        for (std::uint32_t i = 0; i < FBlockCount; ++i) {
-            const std::string_view name = r.ReadStr();
-            const std::size_t value = r.GetPosition();
-            r.SkipValue();
-            f(name, std::string_view(*Source).substr(value, r.GetPosition() - value), IsKept(i));
-        }
+        const std::string_view all(*Source);
+        Walk(all, FBlockStart, FBlockCount, [&](std::size_t i, const TSpan& s) {
+            f(all.substr(s.NameStart, s.NameLength), all.substr(s.ValueStart, s.ValueLength),
+              IsKept(static_cast<std::uint32_t>(i)));
+        });
     }
 
     // The list of properties that starts at start in source (the stream being read), for an object
@@ -135,16 +133,10 @@ public:
         TPropertyBytes out;
         out.Bytes = std::move(bytes);
         out.FSpans.reserve(8);
-        TValueReader r(out.Bytes);
-        while (r.GetPosition() < out.Bytes.size()) {
-            const std::size_t name = r.GetPosition() + 1;
-            const std::size_t length = r.ReadStr().size();
-            const std::size_t value = r.GetPosition();
-            r.SkipValue();
-            out.FSpans.push_back({static_cast<std::uint32_t>(name), static_cast<std::uint32_t>(length),
-                                  static_cast<std::uint32_t>(value),
-                                  static_cast<std::uint32_t>(r.GetPosition() - value), false, false, false});
-        }
+        Walk(out.Bytes, 0, static_cast<std::size_t>(-1), [&](std::size_t, TSpan s) {
+            s.NameShared = s.ValueShared = false;
+            out.FSpans.push_back(s);
+        });
         return out;
     }
 
@@ -173,18 +165,25 @@ private:
     }
     // The block's names and values, found by reading it again as the reader read it.
     void TakeApart() const {
-        const std::string_view all(*Source);
-        TValueReader r(all, FBlockStart);
         FSpans.reserve(FBlockCount);
-        for (std::uint32_t i = 0; i < FBlockCount; ++i) {
+        Walk(*Source, FBlockStart, FBlockCount, [&](std::size_t i, TSpan s) {
+            s.Kept = IsKept(static_cast<std::uint32_t>(i));
+            FSpans.push_back(s);
+        });
+    }
+    // Reads count properties of all from start (or, with count -1, to its end): f(index, span), the
+    // span's places in all, kept false, shared true.
+    template <class F>
+    static void Walk(std::string_view all, std::size_t start, std::size_t count, F&& f) {
+        TValueReader r(all, start);
+        for (std::size_t i = 0; i < count && r.GetPosition() < all.size(); ++i) {
             const std::size_t name = r.GetPosition() + 1;
             const std::size_t length = r.ReadStr().size();
             const std::size_t value = r.GetPosition();
             r.SkipValue();
-            const bool kept = IsKept(i);
-            FSpans.push_back({static_cast<std::uint32_t>(name), static_cast<std::uint32_t>(length),
-                              static_cast<std::uint32_t>(value),
-                              static_cast<std::uint32_t>(r.GetPosition() - value), kept, true, true});
+            f(i, TSpan{static_cast<std::uint32_t>(name), static_cast<std::uint32_t>(length),
+                       static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(r.GetPosition() - value),
+                       false, true, true});
         }
     }
     std::uint32_t At() const { return static_cast<std::uint32_t>(Bytes.size()); }
@@ -234,6 +233,12 @@ public:
 
     bool Has(std::string_view name) const { return Properties.Find(name) >= 0; }
 };
+
+// Left, Top, Width or Height: the bounds that make a placeholder visual and that one drawn takes.
+inline bool IsBoundsProperty(std::string_view name) {
+    return SameText(name, "Left") || SameText(name, "Top") || SameText(name, "Width") ||
+           SameText(name, "Height");
+}
 
 // The instance's data, made when it has none.
 inline TStreamedData& StreamedDataFor(TPersistent& instance) {

@@ -282,13 +282,6 @@ RawByteString TWriter::Written(TPersistent* instance, int depth) {
     return FValues.TakeData();
 }
 
-RawByteString TWriter::PropertyValues(TComponent* root, TPersistent* instance) {
-    FRoot = root;
-    FPropPath.clear();
-    FStreamed = nullptr;
-    return Written(instance, 0);
-}
-
 std::size_t TWriter::AppendPropertyValues(TComponent* root, TPersistent* instance, RawByteString& out) {
     FRoot = root;
     FPropPath.clear();
@@ -365,7 +358,7 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
     case tkInteger:
     case tkEnumeration: {
         const Int64 value = GetInt64Prop(instance, p);
-        if (!force && IsOrdinalDefault(p, value)) return;
+        if (!force && OrdinalIsDefault(p->Default, p->PropType == TypeInfoInt64(), value)) return;
         WriteOrdinal(p, value);
         return;
     }
@@ -477,11 +470,6 @@ void TWriter::WriteProperty(TPersistent* instance, PPropInfo p, int depth, bool 
     }
 }
 
-bool TWriter::IsOrdinalDefault(PPropInfo p, Int64 value) {
-    static const PTypeInfo int64Type = TypeInfoInt64();
-    return OrdinalIsDefault(p->Default, p->PropType == int64Type, value);
-}
-
 // An integer (by its name when its type names it: colours, cursors) or an enumeration's element.
 void TWriter::WriteOrdinal(PPropInfo p, Int64 value) {
     const PTypeInfo t = p->PropType;
@@ -495,14 +483,7 @@ void TWriter::WriteOrdinal(PPropInfo p, Int64 value) {
         if (ident == nullptr || ident->Empty())
             Fail(p->Name.View(), "value " + IntToStr(element) + " is not an element of " + t->Name.Str());
         WritePropName(p->Name);
-        // False, True, nil and Null have values of their own (WriteIdent knows them); none is longer
-        // than five letters.
-        if (ident->Length() <= 5) {
-            FValues.WriteIdent(ident->View());
-        } else {
-            FValues.WriteValue(vaIdent);
-            FValues.WriteRaw(ident->Counted());
-        }
+        FValues.WriteIdent(ident->View());
         return;
     }
     WritePropName(p->Name);

@@ -1,8 +1,8 @@
-// Tables of named entries found by name without regard to ASCII letter case: open addressing over a
-// power-of-two array of (hash, entry) pairs, so a lookup touches one or two cache lines and compares
+// An index of named entries found by name without regard to ASCII letter case: open addressing over
+// a power-of-two array of (hash, entry) pairs, so a lookup touches one or two cache lines and compares
 // names only where the full hashes agree, and adding an entry allocates nothing but the array's
-// growth. TTextTable is made once and then only read (the fixed name lists of class records);
-// TTextIndex takes entries that come and go (the named components of an owner).
+// growth. For the fixed name lists of class records (made once, then only read) and for names that
+// come and go (the named components of an owner).
 #pragma once
 
 #include <vcl/SysUtils.h>
@@ -14,55 +14,22 @@
 
 namespace vcl {
 
-// Name(entry) gives the entry's name, which must live as long as the table.
-template <class T, std::string_view (*Name)(const T&)>
-class TTextTable {
-public:
-    TTextTable() = default;
-    // The first entry of each name wins (names are unique in the lists it is made for).
-    explicit TTextTable(const std::vector<T>& entries) {
-        if (entries.empty()) return; // finds nothing without hashing the name
-        std::size_t size = 8;
-        while (size < entries.size() * 2) size *= 2;
-        FSlots.assign(size, TSlot{});
-        FMask = size - 1;
-        for (const T& e : entries) {
-            const std::size_t h = TextHash(Name(e));
-            std::size_t i = h & FMask;
-            bool present = false;
-            for (; FSlots[i].Used; i = (i + 1) & FMask)
-                if (FSlots[i].Hash == h && SameText(Name(FSlots[i].Entry), Name(e))) {
-                    present = true;
-                    break;
-                }
-            if (!present) FSlots[i] = TSlot{h, e, true};
-        }
-    }
-
-    // The entry of that name, or a value-initialised T when there is none.
-    T Find(std::string_view name) const {
-        if (FSlots.empty()) return T{};
-        const std::size_t h = TextHash(name);
-        for (std::size_t i = h & FMask; FSlots[i].Used; i = (i + 1) & FMask)
-            if (FSlots[i].Hash == h && SameText(Name(FSlots[i].Entry), name)) return FSlots[i].Entry;
-        return T{};
-    }
-
-private:
-    struct TSlot {
-        std::size_t Hash = 0;
-        T Entry{};
-        bool Used = false;
-    };
-    std::vector<TSlot> FSlots; // at most half full, so every probe ends at an empty slot
-    std::size_t FMask = 0;
-};
-
 // Entries are pointers, never null; an entry's name must not change while it is in the index (take it
 // out, rename, put it back).
 template <class T, std::string_view (*Name)(const T*)>
 class TTextIndex {
 public:
+    TTextIndex() = default;
+    // Sized for the entries at once (a list that will not grow); of a repeated name the first stays.
+    explicit TTextIndex(const std::vector<T*>& entries) {
+        if (entries.empty()) return; // finds nothing without hashing the name
+        std::size_t size = 16;
+        while (size < entries.size() * 2 + 2) size *= 2;
+        FSlots.assign(size, TSlot{});
+        FMask = size - 1;
+        for (T* e : entries) Insert(e);
+    }
+
     // Adds entry unless one of the same name is there already (the first one stays).
     void Insert(T* entry) {
         if ((FUsed + FGone + 1) * 2 > FSlots.size()) Grow();

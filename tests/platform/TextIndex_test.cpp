@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <vcl/TextTable.h>
+#include <vcl/TextIndex.h>
 
 #include <map>
 #include <memory>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace texttable_test {
+namespace textindex_test {
 
 using namespace vcl;
 
@@ -18,11 +18,8 @@ struct TNamed {
 std::string_view NameOf(const TNamed* n) {
     return n->Name;
 }
-std::string_view NameOfEntry(const TNamed* const& n) {
-    return n->Name;
-}
 
-TEST(TextTable, FindsEveryNameWithoutCaseAndNothingElse) {
+TEST(TextIndex, AFixedListFindsEveryNameWithoutCaseAndNothingElse) {
     std::vector<std::unique_ptr<TNamed>> owned;
     std::vector<const TNamed*> entries;
     for (int i = 0; i < 300; ++i) {
@@ -32,18 +29,18 @@ TEST(TextTable, FindsEveryNameWithoutCaseAndNothingElse) {
     // A repeated name: the first one stays.
     owned.push_back(std::make_unique<TNamed>(TNamed{"PROP7"}));
     entries.push_back(owned.back().get());
-    const TTextTable<const TNamed*, &NameOfEntry> table(entries);
+    const TTextIndex<const TNamed, &NameOf> table(entries);
     for (int i = 0; i < 300; ++i) EXPECT_EQ(table.Find("prop" + std::to_string(i)), entries[i]);
     EXPECT_EQ(table.Find("Prop7"), entries[7]);
     for (const char* missing : {"", "Prop", "Prop300", "Prop07", "Prop1 "})
         EXPECT_EQ(table.Find(missing), nullptr);
-    EXPECT_EQ((TTextTable<const TNamed*, &NameOfEntry>().Find("Prop1")), nullptr);
+    EXPECT_EQ((TTextIndex<const TNamed, &NameOf>().Find("Prop1")), nullptr);
 }
 
 // Entries come and go in a random order, far more of them over time than the index ever holds at
 // once: what it finds must agree with a plain map after every step (taken-out slots are passed over
 // and reused, growth keeps everything).
-TEST(TextTable, AnIndexThatEntriesComeAndGoAgreesWithAMap) {
+TEST(TextIndex, EntriesThatComeAndGoAgreeWithAMap) {
     std::vector<std::unique_ptr<TNamed>> pool;
     for (int i = 0; i < 200; ++i)
         pool.push_back(std::make_unique<TNamed>(TNamed{"Comp" + std::to_string(i)}));
@@ -78,4 +75,4 @@ TEST(TextTable, AnIndexThatEntriesComeAndGoAgreesWithAMap) {
     EXPECT_EQ(index.Count(), expected.size());
 }
 
-} // namespace texttable_test
+} // namespace textindex_test
