@@ -74,6 +74,15 @@ public:
     void SetName(const AnsiString& name);
     Integer GetTag() const { return FTag; }
     void SetTag(Integer tag) { FTag = tag; }
+    // Where a designer shows a component that is no control: the top left of its icon on the form's
+    // surface. Form files hold it as Left and Top after the published properties, each only when it
+    // is not 0 (a control's own Left and Top are published and take the names first).
+    Integer GetDesignLeft() const { return FDesignLeft; }
+    Integer GetDesignTop() const { return FDesignTop; }
+    void SetDesignPosition(Integer left, Integer top) {
+        FDesignLeft = left;
+        FDesignTop = top;
+    }
 
     TComponentState ComponentState() const { return FState; }
     bool Is(TComponentStateFlag flag) const { return FState.Contains(flag); }
@@ -101,6 +110,8 @@ public:
     virtual bool HasParent() const { return false; }
     virtual void SetParentComponent(TComponent*) {}
     AnsiString GetNamePath() const override { return FName; }
+    // The design position, as Left and Top.
+    void DefineProperties(TFiler& filer) override;
 
     // Called by the form reader after all components of a form are read and their references fixed up.
     virtual void Loaded();
@@ -144,6 +155,7 @@ private:
     TComponent* FOwner = nullptr;
     AnsiString FName;
     Integer FTag = 0;
+    Integer FDesignLeft = 0, FDesignTop = 0;
     TComponentState FState;
     bool FInsertNotices = false;
     std::vector<TComponent*> FComponents;

@@ -291,6 +291,61 @@ end
     auto* table = dynamic_cast<TPlaceholder*>(root->FindComponent("Table1"));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(StreamedClassName(*table), "TTable");
+    EXPECT_EQ(table->GetDesignLeft(), 40);
+    EXPECT_EQ(table->GetDesignTop(), 48);
+}
+
+// Left and Top of a component that is no control are its place on the designer's surface: taken,
+// not kept as unknown, written back as the file had them, and as they are once moved.
+TEST(StandIns, LeftAndTopOfANonVisualComponentAreItsDesignPosition) {
+    const std::string form = R"(object Form1: TStForm
+  object Timer1: TStTimer
+    Left = 300000
+    Top = -8
+    Interval = 5
+  end
+  object Table1: TTable
+    Left = 40
+    Top = 48
+    Active = True
+  end
+end
+)";
+    std::vector<TStandInNote> notes;
+    TRootPtr root(ReadComponentFromText(form, nullptr, Keeping(&notes)));
+    auto* timer = dynamic_cast<TStTimer*>(root->FindComponent("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->GetDesignLeft(), 300000);
+    EXPECT_EQ(timer->GetDesignTop(), -8);
+    ASSERT_EQ(notes.size(), 1u); // the placeholder only: nothing of the timer was stood in for
+    EXPECT_EQ(notes[0].Kind, TStandInKind::Class);
+    const RawByteString binary = ObjectTextToBinary(form);
+    TRootPtr fromBinary(ReadComponentFromBinary(binary, nullptr, Keeping()));
+    EXPECT_EQ(WriteComponentToBinary(fromBinary.get()), binary);
+
+    timer->SetDesignPosition(16, 0);
+    root->FindComponent("Table1")->SetDesignPosition(0, 24);
+    EXPECT_EQ(WriteComponentToText(root.get()), R"(object Form1: TStForm
+  object Timer1: TStTimer
+    Left = 16
+    Interval = 5
+  end
+  object Table1: TTable
+    Top = 24
+    Active = True
+  end
+end
+)");
+    // Made by the program: after the published properties, each when it is not 0.
+    TRootPtr made(ReadComponentFromText("object Form1: TStForm\nend\n"));
+    auto* t = new TStTimer(made.get());
+    t->SetName("Timer2");
+    t->FInterval = 7;
+    t->SetDesignPosition(8, 12);
+    EXPECT_NE(WriteComponentToText(made.get())
+                  .find("  object Timer2: TStTimer\n    Interval = 7\n    Left = 8\n    Top = 12\n  end\n"),
+              std::string::npos)
+        << WriteComponentToText(made.get());
 }
 
 // Without KeepUnknown the reader fails as it always did, and keeps nothing of the file.

@@ -181,6 +181,48 @@ TEST_F(Workbench, RealFormsThatOpenAreSavedWithoutLoss) {
     EXPECT_GE(opened, 3);
 }
 
+// A non-visual component's icon is where the file's Left and Top put it; one without them lines up
+// along the bottom and gets a place in the file only once it is moved.
+TEST_F(Workbench, IconsStandWhereTheFilePutsThemAndAreSavedWhereTheyWereMoved) {
+    const std::string path = TempFile("icons.form");
+    WriteAll(path, R"(object Icons: TForm
+  ClientWidth = 400
+  ClientHeight = 300
+  object Timer1: TTimer
+    Left = 48
+    Top = 64
+  end
+  object Timer2: TTimer
+    Interval = 5
+  end
+end
+)");
+    designer.Open(path);
+    vcl::TComponent& placed = Get("Timer1");
+    vcl::TComponent& lined = Get("Timer2");
+    EXPECT_EQ(designer.IconPosition(&placed), vcl::Point(48, 64));
+    EXPECT_EQ(designer.ComponentAt({50, 66}), &placed);
+    const vcl::TPoint bottom = designer.IconPosition(&lined);
+    EXPECT_GT(bottom.Y, 200);
+    EXPECT_EQ(designer.ComponentAt({bottom.X + 2, bottom.Y + 2}), &lined);
+    designer.Save();
+    EXPECT_NE(ReadAll(path).find("Left = 48\n    Top = 64\n"), std::string::npos) << ReadAll(path);
+    EXPECT_EQ(ReadAll(path).find("Interval = 5\n    Left"), std::string::npos) << ReadAll(path);
+
+    designer.Select({&placed, &lined});
+    designer.MoveSelection(16, 8, false);
+    EXPECT_EQ(designer.IconPosition(&placed), vcl::Point(64, 72));
+    designer.Save();
+    const std::string moved = ReadAll(path);
+    EXPECT_NE(moved.find("object Timer1: TTimer\n    Left = 64\n    Top = 72\n"), std::string::npos) << moved;
+    EXPECT_NE(moved.find("Interval = 5\n    Left = " + std::to_string(bottom.X + 16) +
+                         "\n    Top = " + std::to_string(bottom.Y + 8) + "\n"),
+              std::string::npos)
+        << moved;
+    designer.Open(path);
+    EXPECT_EQ(designer.IconPosition(&Get("Timer2")), vcl::Point(bottom.X + 16, bottom.Y + 8));
+}
+
 TEST_F(Workbench, ADesignedFormDoesNotShowItselfWhateverItsVisibleSays) {
     const std::string path = TempFile("visible.form");
     WriteAll(path, "object Shown: TForm\n  Visible = True\nend\n");

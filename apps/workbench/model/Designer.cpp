@@ -313,13 +313,23 @@ bool TDesigner::IsNonVisual(const vcl::TComponent* c) const {
 }
 
 vcl::TPoint TDesigner::IconPosition(const vcl::TComponent* c) const {
+    if (c == nullptr) return {};
+    if (c->GetDesignLeft() != 0 || c->GetDesignTop() != 0)
+        return vcl::Point(c->GetDesignLeft(), c->GetDesignTop());
     auto it = FIcons.find(c);
     return it == FIcons.end() ? vcl::TPoint{} : it->second;
 }
 
+void TDesigner::SetIconPosition(vcl::TComponent* c, vcl::TPoint p) {
+    c->SetDesignPosition(p.X, p.Y);
+    FIcons.erase(c);
+}
+
 void TDesigner::PlaceIcon(vcl::TComponent* c) {
     if (!IsNonVisual(c) || FIcons.count(c)) return;
-    // Non-visual components keep no position in the form file; they line up along the bottom edge.
+    // The file's place (its design position) stays where it is; the others line up along the
+    // bottom edge, without a place in the file until they are moved.
+    if (c->GetDesignLeft() != 0 || c->GetDesignTop() != 0) return;
     const int slot = static_cast<int>(FIcons.size());
     const int perRow = std::max(1, (FForm->GetClientWidth() - Grid) / (IconSize + Grid));
     const int x = Grid + (slot % perRow) * (IconSize + Grid);
@@ -584,7 +594,7 @@ vcl::TComponent* TDesigner::Drop(vcl::TClass cls, vcl::TPoint at, vcl::TPoint si
     }
     text += "end\n";
     std::vector<vcl::TComponent*> made = InsertText(text, parent, false);
-    if (!control && !made.empty()) FIcons[made.front()] = vcl::Point(Snap(at.X), Snap(at.Y));
+    if (!control && !made.empty()) SetIconPosition(made.front(), vcl::Point(Snap(at.X), Snap(at.Y)));
     const std::string parentName = parent->GetName();
     const std::string dropped = ObjectsText({name});
     Push({"Drop " + name, [this, name] { DeleteNamed({name}); },
@@ -592,7 +602,7 @@ vcl::TComponent* TDesigner::Drop(vcl::TClass cls, vcl::TPoint at, vcl::TPoint si
               auto* p = dynamic_cast<vcl::TWinControl*>(FindComponent(parentName));
               InsertText(dropped, p, false);
               if (vcl::TComponent* c = FindComponent(name); c && !control)
-                  FIcons[c] = vcl::Point(Snap(at.X), Snap(at.Y));
+                  SetIconPosition(c, vcl::Point(Snap(at.X), Snap(at.Y)));
               Select(FindComponent(name));
           }});
     MarkModified();
@@ -627,7 +637,7 @@ void TDesigner::MoveSelection(int dx, int dy, bool snap) {
             if (auto* control = dynamic_cast<vcl::TControl*>(c))
                 control->SetBounds(p.X, p.Y, control->GetWidth(), control->GetHeight());
             else if (c != nullptr)
-                FIcons[c] = p;
+                SetIconPosition(c, p);
         }
         Notify(TDesignChange::Bounds);
     };
@@ -693,7 +703,7 @@ void TDesigner::DeleteSelection() {
               for (const TPlace& p : places) {
                   auto* parent = dynamic_cast<vcl::TWinControl*>(FindComponent(p.Parent));
                   InsertText(ExtractObjects(text, {p.Name}), parent, false);
-                  if (vcl::TComponent* c = FindComponent(p.Name); IsNonVisual(c)) FIcons[c] = p.Icon;
+                  if (vcl::TComponent* c = FindComponent(p.Name); IsNonVisual(c)) SetIconPosition(c, p.Icon);
               }
               for (const TBinding& b : bindings) {
                   vcl::TComponent* c = FindComponent(b.Control);

@@ -116,7 +116,8 @@ public:
     // scroll box under it, else the form.
     vcl::TWinControl* ContainerAt(vcl::TPoint p) const;
     static bool IsContainer(const vcl::TControl* control);
-    // Non-visual components: their icon's top-left corner on the surface.
+    // Non-visual components: their icon's top-left corner on the surface. It is the component's design
+    // position (Left and Top in the file); one without lines up along the bottom edge.
     bool IsNonVisual(const vcl::TComponent* c) const;
     vcl::TPoint IconPosition(const vcl::TComponent* c) const;
 
@@ -221,6 +222,7 @@ private:
     std::vector<vcl::TComponent*> InsertText(const std::string& text, vcl::TWinControl* parent, bool rename);
     void DeleteNamed(const std::vector<std::string>& names);
     void PlaceIcon(vcl::TComponent* c);
+    void SetIconPosition(vcl::TComponent* c, vcl::TPoint p);
 
     std::unique_ptr<vcl::TObjectInspector> FInspector;
     TWorkbenchFormDesigner FFormDesigner;
@@ -231,7 +233,7 @@ private:
     bool FModified = false;
     std::vector<vcl::TComponent*> FSelection;
     std::map<std::string, std::string> FRowErrors;
-    std::map<const vcl::TComponent*, vcl::TPoint> FIcons; // of the non-visual components
+    std::map<const vcl::TComponent*, vcl::TPoint> FIcons; // of non-visual components without a place
     std::vector<TKeptEvent> FKeptEvents;
     // The bound controls of the form, found again only when components came or went.
     std::vector<vcl::TComponent*> FBound;

@@ -337,7 +337,7 @@ TComponent* TReaderEngine::MakeComponent(const TObjectHeader& h, bool& created, 
             auto* p = new TPlaceholder(FRoot);
             standIn = p;
             c = p;
-            FMadeTake = TTake::KeepAll;
+            FMadeTake = TTake::KeepAllButBounds; // its place on the designer's surface
         }
         standIn->SetFileClassName(AnsiString(h.ClassName));
         if (FOptions.OnStandIn)
@@ -567,10 +567,8 @@ void TReaderEngine::Finish() {
             TStreamedData* d = c->StreamedData();
             if (d == nullptr) continue;
             try {
-                // A placeholder without bounds publishes nothing that the file does not hold.
                 const std::size_t start = after.size();
-                const std::size_t length =
-                    ObjectAs<TPlaceholder>(c) != nullptr ? 0 : writer.AppendPropertyValues(FRoot, c, after);
+                const std::size_t length = writer.AppendPropertyValues(FRoot, c, after);
                 if (after.size() > 0xFFFFFFFFu) throw EWriteError("the picture of the read is too large");
                 d->AfterStart = static_cast<std::uint32_t>(start);
                 d->AfterLength = static_cast<std::uint32_t>(length);

@@ -234,8 +234,8 @@ private:
     TComponent* MakeStandInRoot(const TObjectHeader& h, const TWhere& where);
     void BindField(TComponent* c, std::string_view name, const TWhere& where);
     // How the properties of an object are taken: all through the type information, or, for a
-    // placeholder, all kept but (for one with bounds) Left, Top, Width and Height.
-    enum class TTake { Published, KeepAll, KeepAllButBounds };
+    // placeholder, all kept but Left, Top, Width and Height.
+    enum class TTake { Published, KeepAllButBounds };
     void ReadProperties(TPersistent* instance, TTake take = TTake::Published);
     void ReadChildren(TComponent* parent);
     void Touch(TComponent* c);

@@ -31,9 +31,9 @@ void TReaderEngine::ReadProperty(TPersistent* instance, std::size_t slot, TStrea
     const std::size_t valueStart = FValues->GetPosition();
     const std::size_t eventsBefore = FEvent;
     TStandInKind kind = TStandInKind::Property;
-    // A placeholder's properties are all kept, but the bounds of one that is drawn.
-    const bool keepAll =
-        take == TTake::KeepAll || (take == TTake::KeepAllButBounds && !IsBoundsProperty(name));
+    // A placeholder's properties are all kept, but its bounds (a drawn one's, or the place of an icon
+    // on the designer's surface); what it cannot take of those is kept as well, under its class.
+    const bool keepAll = take == TTake::KeepAllButBounds && !IsBoundsProperty(name);
     if (!keepAll) {
         try {
             if (ReadPropertyValue(instance, name, where, slot)) {
@@ -65,7 +65,8 @@ void TReaderEngine::ReadProperty(TPersistent* instance, std::size_t slot, TStrea
     }
     SkipValueCounting(0);
     if (data != nullptr)
-        Keep(*data, merge, instance, name, valueStart, keepAll ? TStandInKind::Class : kind, where);
+        Keep(*data, merge, instance, name, valueStart, take != TTake::Published ? TStandInKind::Class : kind,
+             where);
 }
 
 // ---------------------------------------------------------------------------------------------------
