@@ -195,6 +195,13 @@ TEST_F(Workbench, IconsStandWhereTheFilePutsThemAndAreSavedWhereTheyWereMoved) {
   object Timer2: TTimer
     Interval = 5
   end
+  object Menu1: TMainMenu
+    Left = 120
+    Top = 64
+    object File1: TMenuItem
+      Caption = '&File'
+    end
+  end
 end
 )");
     designer.Open(path);
@@ -205,6 +212,11 @@ end
     const vcl::TPoint bottom = designer.IconPosition(&lined);
     EXPECT_GT(bottom.Y, 200);
     EXPECT_EQ(designer.ComponentAt({bottom.X + 2, bottom.Y + 2}), &lined);
+    // A menu's item is inside the menu: no icon of its own, none taking a place along the bottom.
+    EXPECT_TRUE(designer.HasIcon(&Get("Menu1")));
+    EXPECT_FALSE(designer.HasIcon(&Get("File1")));
+    EXPECT_EQ(designer.IconPosition(&Get("Menu1")), vcl::Point(120, 64));
+    EXPECT_EQ(designer.IconPosition(&Get("File1")), vcl::TPoint{});
     designer.Save();
     EXPECT_NE(ReadAll(path).find("Left = 48\n    Top = 64\n"), std::string::npos) << ReadAll(path);
     EXPECT_EQ(ReadAll(path).find("Interval = 5\n    Left"), std::string::npos) << ReadAll(path);

@@ -38,7 +38,7 @@ TEST_F(Workbench, DropsGetUniqueNamesSnappedPlacesAndTheContainerUnderTheCursor)
     // A non-visual component becomes an icon where it was dropped.
     vcl::TComponent* timer = designer.Drop(Class("TTimer"), {100, 150});
     EXPECT_EQ(timer->GetName(), "Timer1");
-    EXPECT_TRUE(designer.IsNonVisual(timer));
+    EXPECT_TRUE(designer.HasIcon(timer));
     EXPECT_EQ(designer.ComponentAt({106, 156}), timer);
 
     // Renamed, it stays where it is; moved, it goes with the selection.

@@ -308,8 +308,11 @@ vcl::TControl* TDesigner::ControlAt(vcl::TPoint p) const {
     return found;
 }
 
-bool TDesigner::IsNonVisual(const vcl::TComponent* c) const {
-    return c != nullptr && c != FForm && dynamic_cast<const vcl::TControl*>(c) == nullptr;
+// A component that is no control shows as an icon, unless it lies inside another component (a menu's
+// item, an action of a list): that one is chosen in the Inspector's list of components.
+bool TDesigner::HasIcon(const vcl::TComponent* c) const {
+    return c != nullptr && c != FForm && dynamic_cast<const vcl::TControl*>(c) == nullptr &&
+           !(c->HasParent() && c->GetParentComponent() != nullptr);
 }
 
 vcl::TPoint TDesigner::IconPosition(const vcl::TComponent* c) const {
@@ -326,7 +329,7 @@ void TDesigner::SetIconPosition(vcl::TComponent* c, vcl::TPoint p) {
 }
 
 void TDesigner::PlaceIcon(vcl::TComponent* c) {
-    if (!IsNonVisual(c) || FIcons.count(c)) return;
+    if (!HasIcon(c) || FIcons.count(c)) return;
     // The file's place (its design position) stays where it is; the others line up along the
     // bottom edge, without a place in the file until they are moved.
     if (c->GetDesignLeft() != 0 || c->GetDesignTop() != 0) return;
@@ -340,7 +343,7 @@ void TDesigner::PlaceIcon(vcl::TComponent* c) {
 vcl::TComponent* TDesigner::ComponentAt(vcl::TPoint p) const {
     if (FForm == nullptr) return nullptr;
     for (vcl::TComponent* c : FForm->ComponentList()) {
-        if (!IsNonVisual(c)) continue;
+        if (!HasIcon(c)) continue;
         const vcl::TPoint at = IconPosition(c);
         if (Inside(vcl::Bounds(at.X, at.Y, IconSize, IconSize), p)) return c;
     }
@@ -413,7 +416,7 @@ void TDesigner::SelectInRect(vcl::TRect r) {
         if (Touches(BoundsOnForm(*c), r)) hit.push_back(c);
     if (container == FForm)
         for (vcl::TComponent* c : FForm->ComponentList())
-            if (IsNonVisual(c)) {
+            if (HasIcon(c)) {
                 const vcl::TPoint at = IconPosition(c);
                 if (Touches(vcl::Bounds(at.X, at.Y, IconSize, IconSize), r)) hit.push_back(c);
             }
@@ -620,7 +623,7 @@ void TDesigner::MoveSelection(int dx, int dy, bool snap) {
     const std::vector<std::string> names = TopLevelNames(FSelection);
     for (const std::string& n : names) {
         vcl::TComponent* c = FindComponent(n);
-        vcl::TPoint from = IsNonVisual(c) ? IconPosition(c) : vcl::TPoint{};
+        vcl::TPoint from = HasIcon(c) ? IconPosition(c) : vcl::TPoint{};
         if (auto* control = dynamic_cast<vcl::TControl*>(c))
             from = vcl::Point(control->GetLeft(), control->GetTop());
         if (snap && moves.empty()) {
@@ -636,7 +639,7 @@ void TDesigner::MoveSelection(int dx, int dy, bool snap) {
             const vcl::TPoint p = forward ? m.To : m.From;
             if (auto* control = dynamic_cast<vcl::TControl*>(c))
                 control->SetBounds(p.X, p.Y, control->GetWidth(), control->GetHeight());
-            else if (c != nullptr)
+            else if (HasIcon(c))
                 SetIconPosition(c, p);
         }
         Notify(TDesignChange::Bounds);
@@ -703,7 +706,7 @@ void TDesigner::DeleteSelection() {
               for (const TPlace& p : places) {
                   auto* parent = dynamic_cast<vcl::TWinControl*>(FindComponent(p.Parent));
                   InsertText(ExtractObjects(text, {p.Name}), parent, false);
-                  if (vcl::TComponent* c = FindComponent(p.Name); IsNonVisual(c)) SetIconPosition(c, p.Icon);
+                  if (vcl::TComponent* c = FindComponent(p.Name); HasIcon(c)) SetIconPosition(c, p.Icon);
               }
               for (const TBinding& b : bindings) {
                   vcl::TComponent* c = FindComponent(b.Control);

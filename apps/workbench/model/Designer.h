@@ -116,9 +116,10 @@ public:
     // scroll box under it, else the form.
     vcl::TWinControl* ContainerAt(vcl::TPoint p) const;
     static bool IsContainer(const vcl::TControl* control);
-    // Non-visual components: their icon's top-left corner on the surface. It is the component's design
-    // position (Left and Top in the file); one without lines up along the bottom edge.
-    bool IsNonVisual(const vcl::TComponent* c) const;
+    // Components that are no controls, but for those inside another component, show as icons; an
+    // icon's top-left corner on the surface is the component's design position (Left and Top in the
+    // file), and one without lines up along the bottom edge.
+    bool HasIcon(const vcl::TComponent* c) const;
     vcl::TPoint IconPosition(const vcl::TComponent* c) const;
 
     // --- selection

@@ -80,7 +80,7 @@ protected:
         p.drawTiledPixmap(e->rect(), FGridTile, e->rect().topLeft());
         p.setClipping(false);
         for (vcl::TComponent* c : form->ComponentList()) {
-            if (!FDesigner.IsNonVisual(c)) continue;
+            if (!FDesigner.HasIcon(c)) continue;
             const vcl::TPoint at = FDesigner.IconPosition(c);
             const QRect box(at.X, at.Y, TDesigner::IconSize, TDesigner::IconSize);
             p.fillRect(box, palette().button());
