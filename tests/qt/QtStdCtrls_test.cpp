@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QToolButton>
 
 #include <vcl/Buttons.h>
@@ -191,6 +193,31 @@ TEST_F(QtStdForm, GraphicControlsDrawTheirPicturesShapesAndGlyphs) {
     ASSERT_NE(speed, nullptr);
     EXPECT_EQ(speed->icon().pixmap(QSize(4, 2)).toImage().pixelColor(0, 0), QColor(Qt::blue));
     if (const char* out = std::getenv("VEMLA_SHOT")) picture.save(out);
+}
+
+// A memo that the file filled shows its first lines (the model's caret stands after the text), in its
+// own colour and alignment.
+TEST_F(QtStdForm, AMemoShowsItsFirstLinesInItsColourAndAlignment) {
+    Show("object F: TForm\n"
+         "  ClientWidth = 200\n  ClientHeight = 100\n"
+         "  object Memo1: TMemo\n    Left = 8\n    Top = 8\n    Width = 120\n    Height = 40\n"
+         "    Alignment = taCenter\n    Color = clForm\n"
+         "    Lines.Strings = (\n      'one'\n      'two'\n      'three'\n      'four'\n      'five'\n"
+         "      'six')\n  end\n"
+         "end\n");
+    ASSERT_TRUE(Read->Problems.empty()) << Read->Problems.front().Message;
+    auto* memo = WidgetOf<QPlainTextEdit>(*Read->As<TControl>("Memo1"));
+    ASSERT_NE(memo, nullptr);
+    ASSERT_GT(memo->verticalScrollBar()->maximum(), 0); // more lines than it shows
+    EXPECT_EQ(memo->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(memo->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(memo->viewport()->palette().color(QPalette::Base),
+              QGuiApplication::palette().color(QPalette::Window));
+    // Typed into (the caret after the last line), the caret stays in view.
+    memo->setFocus();
+    QTest::keyClicks(memo, "x");
+    Pump();
+    EXPECT_EQ(memo->verticalScrollBar()->value(), memo->verticalScrollBar()->maximum());
 }
 
 TEST_F(QtFixture, AFileDialogShowsAsAQtFileDialogThatTheModalHookAnswers) {

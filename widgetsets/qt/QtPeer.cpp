@@ -38,6 +38,8 @@ QColor ToQColor(TColor color) {
     case clScrollBar:
     case clActiveBorder:
     case clInactiveBorder:
+    case clMenuBar:
+    case clForm:
         return p.color(QPalette::Window);
     case clBtnText:
         return p.color(QPalette::ButtonText);
@@ -47,10 +49,15 @@ QColor ToQColor(TColor color) {
         return p.color(QPalette::WindowText);
     case clHighlight:
     case clActiveCaption:
+    case clMenuHighlight:
+    case clGradientActiveCaption:
         return p.color(QPalette::Highlight);
+    case clHotLight:
+        return p.color(QPalette::Link);
     case clHighlightText:
         return p.color(QPalette::HighlightedText);
     case clInactiveCaption:
+    case clGradientInactiveCaption:
         return p.color(QPalette::Inactive, QPalette::Highlight);
     case clGrayText:
         return p.color(QPalette::Disabled, QPalette::Text);

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 #include <QToolButton>
 
@@ -81,7 +83,8 @@ public:
 
 class TQtMemoPeer final : public TQtWinPeer<TMemoPeer, QPlainTextEdit> {
 public:
-    explicit TQtMemoPeer(TCustomMemo& memo) : TQtWinPeer(memo, new QPlainTextEdit), FMemo(memo) {
+    explicit TQtMemoPeer(TCustomMemo& memo)
+        : TQtWinPeer(memo, new QPlainTextEdit, QPalette::Base, QPalette::Text), FMemo(memo) {
         // The model owns the text: the widget shows it, keys go to the model.
         FWidget->setUndoRedoEnabled(false);
         FWidget->setContextMenuPolicy(Qt::NoContextMenu);
@@ -109,7 +112,11 @@ public:
         cursor.setPosition(toWidget(start));
         cursor.setPosition(toWidget(start + length), QTextCursor::KeepAnchor);
         const QSignalBlocker block(FWidget);
+        // The caret follows a person's typing into view; a memo the program filled shows its first
+        // lines, wherever the model leaves the caret.
+        const int shown = FWidget->verticalScrollBar()->value();
         FWidget->setTextCursor(cursor);
+        if (!FWidget->hasFocus()) FWidget->verticalScrollBar()->setValue(shown);
     }
     void SetReadOnly(bool readOnly) override { FReadOnly = readOnly; }
     void SetBorderStyle(TBorderStyle style) override {
@@ -124,7 +131,13 @@ public:
     void SetWordWrap(bool wordWrap) override {
         FWidget->setLineWrapMode(wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     }
-    void SetAlignment(TAlignment) override {}
+    void SetAlignment(TAlignment alignment) override {
+        QTextOption option = FWidget->document()->defaultTextOption();
+        option.setAlignment(alignment == taCenter         ? Qt::AlignHCenter
+                            : alignment == taRightJustify ? Qt::AlignRight
+                                                          : Qt::AlignLeft);
+        FWidget->document()->setDefaultTextOption(option);
+    }
 
 protected:
     bool TakesText() const override { return true; }
