@@ -42,7 +42,9 @@ public:
     // 320 x 120, five columns and rows, one of each fixed, TabStop.
     explicit TCustomGrid(TComponent* AOwner);
 
-    // At least 1 each, and more than the fixed ones (which shrink to fit).
+    // At least 1 each, and more than the fixed ones (which shrink to fit); at most MaxCount
+    // (EInvalidOperation beyond: a grid of more lines than any screen shows is a damaged file).
+    static constexpr Integer MaxCount = 1000000;
     Integer GetColCount() const { return FColCount; }
     void SetColCount(Integer value);
     Integer GetRowCount() const { return FRowCount; }
@@ -142,6 +144,11 @@ public:
     // Empty for a cell that was never given a text.
     AnsiString GetCell(int col, int row) const;
     void SetCell(int col, int row, const AnsiString& value);
+    // Form files hold the texts as the property "Cells": the number of cells, then each cell's
+    // column, row and text, column by column. A file's cells may lie beyond the counts, but they stay
+    // within MaxFileCells places, counted row by row up to each row's last text.
+    static constexpr std::size_t MaxFileCells = 1u << 20;
+    void DefineProperties(TFiler& filer) override;
 
 protected:
     std::unique_ptr<TControlPeer> CreatePeer() override;

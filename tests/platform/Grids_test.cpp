@@ -165,6 +165,54 @@ TEST(StringGridStreaming, ColumnWidthsAreStoredOnceAnyIsSet) {
     EXPECT_EQ(odd.GetColWidth(1), 64);
 }
 
+// The texts go into form files column by column, each with its place, behind their number; cells
+// beyond the counts come back too.
+TEST(StringGridStreaming, CellsAreStoredColumnByColumnWithTheirPlaces) {
+    TStringGrid grid(nullptr);
+    grid.SetName("G");
+    grid.SetColCount(2);
+    grid.SetRowCount(2);
+    EXPECT_EQ(WriteComponentToText(&grid).find("Cells"), std::string::npos);
+    grid.SetCell(1, 0, "b");
+    grid.SetCell(0, 1, "it's");
+    grid.SetCell(0, 0, "a");
+    grid.SetCell(3, 7, "far");
+    const AnsiString text = WriteComponentToText(&grid);
+    EXPECT_EQ(form_objects::StoredProperties(text, "G")["Cells"],
+              "(\n4\n0\n0\n'a'\n0\n1\n'it''s'\n1\n0\n'b'\n3\n7\n'far')");
+
+    TStringGrid copy(nullptr);
+    ReadComponentFromText(text, &copy);
+    EXPECT_EQ(copy.GetCell(0, 1), "it's");
+    EXPECT_EQ(copy.GetCell(3, 7), "far");
+    EXPECT_EQ(WriteComponentToText(&copy), text);
+}
+
+// A file that asks for more lines than any screen shows, or puts a text far outside, is refused with
+// the property's place rather than filling the memory.
+TEST(StringGridStreaming, CountsAndCellsBeyondTheLimitAreRefused) {
+    const char* forms[] = {
+        "object G: TStringGrid\n  ColCount = 2000000000\nend\n",
+        "object G: TStringGrid\n  RowCount = 1000001\nend\n",
+        "object G: TStringGrid\n  Cells = (\n    1\n    0\n    2000000000\n    'x')\nend\n",
+        "object G: TStringGrid\n  Cells = (\n    1\n    -1\n    0\n    'x')\nend\n",
+        // each within the limit, together gigabytes
+        "object G: TStringGrid\n  Cells = (\n    2\n    999999\n    0\n    'x'\n    999999\n    1\n    "
+        "'x')\nend\n",
+    };
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        TStringGrid grid(nullptr);
+        EXPECT_THROW(ReadComponentFromText(form, &grid), EReadError);
+        EXPECT_EQ(grid.GetColCount(), 5);
+        EXPECT_EQ(grid.GetRowCount(), 5);
+    }
+    TStringGrid grid(nullptr);
+    EXPECT_THROW(grid.SetRowCount(TCustomGrid::MaxCount + 1), EInvalidOperation);
+    grid.SetRowCount(TCustomGrid::MaxCount);
+    EXPECT_EQ(grid.GetRowCount(), TCustomGrid::MaxCount);
+}
+
 TEST(StringGrid, TheHeadlessPeerShowsLayoutCellsAndCurrentCell) {
     headless::THeadlessWidgetSet ws;
     SetWidgetSet(&ws);

@@ -3,6 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <limits>
+
 #include "QtWidgetSet.h"
 
 namespace vcl::qtws {
@@ -13,19 +16,33 @@ bool Has(Cardinal options, TGridOption option) {
 }
 } // namespace
 
+// Where each column (row) starts: the widths before it, each with its line.
+std::vector<int> TQtGridWidget::Starts(const std::vector<Integer>& sizes) {
+    std::vector<int> starts(sizes.size());
+    long long at = 0;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        starts[i] = static_cast<int>(std::min<long long>(at, std::numeric_limits<int>::max() / 2));
+        at += static_cast<long long>(sizes[i]) + 1;
+    }
+    return starts;
+}
+
 QRect TQtGridWidget::CellRect(int col, int row) const {
-    int x = 0;
-    int y = 0;
-    for (int c = 0; c < col; ++c) x += ColWidths[static_cast<std::size_t>(c)] + 1;
-    for (int r = 0; r < row; ++r) y += RowHeights[static_cast<std::size_t>(r)] + 1;
-    return QRect(x, y, ColWidths[static_cast<std::size_t>(col)], RowHeights[static_cast<std::size_t>(row)]);
+    const std::vector<int> xs = Starts(ColWidths), ys = Starts(RowHeights);
+    return QRect(xs[static_cast<std::size_t>(col)], ys[static_cast<std::size_t>(row)],
+                 ColWidths[static_cast<std::size_t>(col)], RowHeights[static_cast<std::size_t>(row)]);
 }
 
 bool TQtGridWidget::CellAt(QPoint pos, int& col, int& row) const {
-    for (row = 0; row < static_cast<int>(RowHeights.size()); ++row)
-        for (col = 0; col < static_cast<int>(ColWidths.size()); ++col)
-            if (CellRect(col, row).adjusted(0, 0, 1, 1).contains(pos)) return true;
-    return false;
+    // The last start at or before the point, if the point lies within that cell (or its line).
+    auto find = [](const std::vector<Integer>& sizes, int p, int& at) {
+        const std::vector<int> starts = Starts(sizes);
+        const auto it = std::upper_bound(starts.begin(), starts.end(), p);
+        if (it == starts.begin()) return false;
+        at = static_cast<int>(it - starts.begin()) - 1;
+        return p <= starts[static_cast<std::size_t>(at)] + sizes[static_cast<std::size_t>(at)];
+    };
+    return find(ColWidths, pos.x(), col) && find(RowHeights, pos.y(), row);
 }
 
 void TQtGridWidget::paintEvent(QPaintEvent*) {
@@ -34,9 +51,15 @@ void TQtGridWidget::paintEvent(QPaintEvent*) {
     const QColor line = palette().color(QPalette::Mid);
     const QColor light = palette().color(QPalette::Light);
     const QColor dark = palette().color(QPalette::Dark);
-    for (int row = 0; row < static_cast<int>(RowHeights.size()); ++row) {
-        for (int col = 0; col < static_cast<int>(ColWidths.size()); ++col) {
-            const QRect r = CellRect(col, row);
+    // Only the cells on the widget are painted, whatever the counts.
+    const std::vector<int> xs = Starts(ColWidths), ys = Starts(RowHeights);
+    for (int row = 0;
+         row < static_cast<int>(RowHeights.size()) && ys[static_cast<std::size_t>(row)] < height(); ++row) {
+        for (int col = 0;
+             col < static_cast<int>(ColWidths.size()) && xs[static_cast<std::size_t>(col)] < width(); ++col) {
+            const QRect r(xs[static_cast<std::size_t>(col)], ys[static_cast<std::size_t>(row)],
+                          ColWidths[static_cast<std::size_t>(col)],
+                          RowHeights[static_cast<std::size_t>(row)]);
             if (!r.intersects(rect())) continue;
             const bool fixed = col < FixedCols || row < FixedRows;
             if (fixed) {

@@ -28,6 +28,7 @@ public:
     // The cell at a point of the widget, false when there is none.
     bool CellAt(QPoint pos, int& col, int& row) const;
     QRect CellRect(int col, int row) const;
+    static std::vector<int> Starts(const std::vector<Integer>& sizes);
     std::function<void(int, int)> OnClickCell;
 
 protected:

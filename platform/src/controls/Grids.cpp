@@ -77,7 +77,16 @@ TCustomGrid::TCustomGrid(TComponent* AOwner) : TWinControl(AOwner) {
     SetParentColor(false);
 }
 
+namespace {
+void CheckCount(Integer value, const char* what) {
+    if (value > TCustomGrid::MaxCount)
+        throw EInvalidOperation("a grid has at most " + std::to_string(TCustomGrid::MaxCount) + " " + what +
+                                " (" + std::to_string(value) + " asked for)");
+}
+} // namespace
+
 void TCustomGrid::SetColCount(Integer value) {
+    CheckCount(value, "columns");
     value = std::max<Integer>(value, 1);
     if (value == FColCount) return;
     FColCount = value;
@@ -89,6 +98,7 @@ void TCustomGrid::SetColCount(Integer value) {
 }
 
 void TCustomGrid::SetRowCount(Integer value) {
+    CheckCount(value, "rows");
     value = std::max<Integer>(value, 1);
     if (value == FRowCount) return;
     FRowCount = value;
@@ -318,6 +328,59 @@ void TStringGrid::SetCell(int col, int row, const AnsiString& value) {
     cells[static_cast<std::size_t>(col)] = value;
     if (col < GetColCount() && row < GetRowCount())
         UpdatePeer<TStringGridPeer>([&](TStringGridPeer& p) { p.SetCell(col, row, value); });
+}
+
+void TStringGrid::DefineProperties(TFiler& filer) {
+    TCustomGrid::DefineProperties(filer);
+    auto filled = [](const AnsiString& c) { return !c.empty(); };
+    const bool any = std::any_of(FCells.begin(), FCells.end(), [&](const std::vector<AnsiString>& cells) {
+        return std::any_of(cells.begin(), cells.end(), filled);
+    });
+    filer.DefineProperty(
+        "Cells",
+        [this](TReader& reader) {
+            // The texts are held row by row up to the last column given, so a file could make a few
+            // cells far apart take gigabytes: what it gives stays within MaxFileCells places.
+            std::size_t places = 0;
+            for (const auto& cells : FCells) places += cells.size();
+            reader.ReadListBegin();
+            reader.ReadInteger(); // the count: the list itself says where it ends
+            while (!reader.EndOfList()) {
+                const Integer col = reader.ReadInteger();
+                const Integer row = reader.ReadInteger();
+                const AnsiString text = reader.ReadString();
+                if (col < 0 || row < 0 || col >= MaxCount || row >= MaxCount)
+                    throw EReadError("the cell (" + std::to_string(col) + ", " + std::to_string(row) +
+                                     ") lies outside any grid");
+                const auto r = static_cast<std::size_t>(row), c = static_cast<std::size_t>(col);
+                const std::size_t held = r < FCells.size() ? FCells[r].size() : 0;
+                places += c >= held ? c + 1 - held : 0;
+                if (places > MaxFileCells)
+                    throw EReadError("the cells given reach over more than " + std::to_string(MaxFileCells) +
+                                     " places (at the cell (" + std::to_string(col) + ", " +
+                                     std::to_string(row) + "))");
+                SetCell(col, row, text);
+            }
+            reader.ReadListEnd();
+        },
+        [this, filled](TWriter& writer) {
+            std::size_t columns = 0, count = 0;
+            for (const auto& cells : FCells) {
+                columns = std::max(columns, cells.size());
+                count += static_cast<std::size_t>(std::count_if(cells.begin(), cells.end(), filled));
+            }
+            writer.WriteListBegin();
+            writer.WriteInteger(static_cast<Int64>(count));
+            for (std::size_t col = 0; col < columns; ++col)
+                for (std::size_t row = 0; row < FCells.size(); ++row) {
+                    if (col >= FCells[row].size() || FCells[row][col].empty()) continue;
+                    writer.WriteInteger(static_cast<Int64>(col));
+                    writer.WriteInteger(static_cast<Int64>(row));
+                    writer.WriteString(FCells[row][col]);
+                }
+            writer.WriteListEnd();
+        },
+        any);
 }
 
 std::unique_ptr<TControlPeer> TStringGrid::CreatePeer() {
