@@ -10,11 +10,13 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QToolButton>
 
 #include <vcl/Buttons.h>
+#include <vcl/ComCtrls.h>
 #include <vcl/Dialogs.h>
 #include <vcl/ExtCtrls.h>
 #include <vcl/ImgList.h>
@@ -218,6 +220,38 @@ TEST_F(QtStdForm, AMemoShowsItsFirstLinesInItsColourAndAlignment) {
     QTest::keyClicks(memo, "x");
     Pump();
     EXPECT_EQ(memo->verticalScrollBar()->value(), memo->verticalScrollBar()->maximum());
+}
+
+// Qt computes with the width of a slider's range in int: the widest ranges of the model are scaled
+// down for it (and ticks closer than pixels drawn as one), and what a person picks comes back whole.
+TEST_F(QtStdForm, BarsOfTheWidestRangesPaintAndGiveBackTheirEnds) {
+    Show("object F: TForm\n"
+         "  ClientWidth = 240\n  ClientHeight = 120\n"
+         "  object Bar1: TScrollBar\n    Left = 8\n    Top = 8\n    Width = 200\n    Height = 17\n"
+         "    Min = -2147483648\n    Max = 2147483647\n    PageSize = 1\n  end\n"
+         "  object Track1: TTrackBar\n    Left = 8\n    Top = 40\n    Width = 200\n    Height = 45\n"
+         "    Min = -2147483648\n    Max = 2147483647\n    Frequency = 1\n  end\n"
+         "end\n");
+    ASSERT_TRUE(Read->Problems.empty()) << Read->Problems.front().Message;
+    EXPECT_FALSE(Picture().isNull()); // painted, without a division by zero or four billion ticks
+    auto* bar = WidgetOf<QScrollBar>(*Read->As<TControl>("Bar1"));
+    auto* slider = WidgetOf<QSlider>(*Read->As<TControl>("Track1"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(slider, nullptr);
+    EXPECT_LE(bar->maximum(), 1 << 30);
+    EXPECT_LE(slider->maximum(), 1 << 30);
+    slider->setValue(slider->maximum());
+    bar->setValue(bar->minimum());
+    Pump();
+    EXPECT_EQ(Read->As<TTrackBar>("Track1")->GetPosition(), 2147483647);
+    EXPECT_EQ(Read->As<TScrollBar>("Bar1")->GetPosition(), -2147483647 - 1);
+    // A range that fits is Qt's own, value for value.
+    Read->As<TTrackBar>("Track1")->SetMin(0);
+    Read->As<TTrackBar>("Track1")->SetMax(20);
+    slider->setValue(7);
+    Pump();
+    EXPECT_EQ(slider->maximum(), 20);
+    EXPECT_EQ(Read->As<TTrackBar>("Track1")->GetPosition(), 7);
 }
 
 TEST_F(QtFixture, AFileDialogShowsAsAQtFileDialogThatTheModalHookAnswers) {

@@ -374,20 +374,32 @@ void TQtStatusBarPeer::SetSizeGrip(bool sizeGrip) {
 TQtTrackBarPeer::TQtTrackBarPeer(TTrackBar& bar) : TQtWinPeer(bar, new QSlider(Qt::Horizontal)) {
     Watch(FWidget);
     // A drag moves the slider first; the model takes the value (clamped, reported) and tells it back.
-    QObject::connect(FWidget.data(), &QSlider::valueChanged, Link(), [link = Link()](int value) {
+    QObject::connect(FWidget.data(), &QSlider::valueChanged, Link(), [this, link = Link()](int value) {
         if (auto* c = link->Control())
-            Deliver(c, [c, value] { input::SlideTo(static_cast<TTrackBar&>(*c), value); });
+            Deliver(c, [c, position = FScale.FromQt(value)] {
+                input::SlideTo(static_cast<TTrackBar&>(*c), position);
+            });
     });
 }
 
 void TQtTrackBarPeer::SetRange(Integer minValue, Integer maxValue) {
     const QSignalBlocker block(FWidget);
-    FWidget->setRange(minValue, maxValue);
+    FScale = TQtRangeScale(minValue, maxValue);
+    FWidget->setRange(0, FScale.Maximum());
+    FWidget->setValue(FScale.ToQt(FPosition));
+    ShowTicks();
 }
 
 void TQtTrackBarPeer::SetPosition(Integer position) {
     const QSignalBlocker block(FWidget);
-    FWidget->setValue(position);
+    FPosition = position;
+    FWidget->setValue(FScale.ToQt(position));
+}
+
+// Qt draws every tick: ticks closer together than a screen has pixels are drawn as one.
+void TQtTrackBarPeer::ShowTicks() {
+    constexpr int MostTicks = 4096;
+    FWidget->setTickInterval(std::max(FScale.Length(FFrequency), FScale.Maximum() / MostTicks + 1));
 }
 
 void TQtTrackBarPeer::SetLook(Integer orientation, Integer tickMarks, Integer tickStyle, Integer frequency) {
@@ -401,7 +413,8 @@ void TQtTrackBarPeer::SetLook(Integer orientation, Integer tickMarks, Integer ti
                                          : QSlider::TicksBelow;
     }
     FWidget->setTickPosition(ticks);
-    FWidget->setTickInterval(frequency > 0 ? frequency : 1);
+    FFrequency = frequency > 0 ? frequency : 1;
+    ShowTicks();
 }
 
 TQtProgressBarPeer::TQtProgressBarPeer(TProgressBar& bar) : TQtWinPeer(bar, new QProgressBar) {

@@ -137,6 +137,12 @@ public:
     void SetRange(Integer minValue, Integer maxValue) override;
     void SetPosition(Integer position) override;
     void SetLook(Integer orientation, Integer tickMarks, Integer tickStyle, Integer frequency) override;
+
+private:
+    void ShowTicks();
+    TQtRangeScale FScale;
+    Integer FPosition = 0;
+    Integer FFrequency = 1;
 };
 
 class TQtProgressBarPeer final : public TQtWinPeer<TProgressBarPeer, QProgressBar> {

@@ -12,6 +12,8 @@
 #include "QtWidgetSet.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace vcl::qtws {
 
@@ -107,6 +109,28 @@ QFont ToQFont(const TFont& font) {
     f.setUnderline(style.Contains(fsUnderline));
     f.setStrikeOut(style.Contains(fsStrikeOut));
     return f;
+}
+
+TQtRangeScale::TQtRangeScale(Integer min, Integer max) : FMin(min) {
+    const Int64 width = std::max<Int64>(0, Int64{max} - min);
+    FPerStep = width > Span ? static_cast<double>(width) / static_cast<double>(Span) : 1.0;
+    FMaximum = ToQt(max);
+}
+
+int TQtRangeScale::ToQt(Int64 value) const {
+    const double steps = static_cast<double>(value - FMin) / FPerStep;
+    return static_cast<int>(std::llround(std::clamp(steps, 0.0, static_cast<double>(Span))));
+}
+
+int TQtRangeScale::Length(Int64 values) const {
+    const double steps = static_cast<double>(values) / FPerStep;
+    return static_cast<int>(std::llround(std::clamp(steps, 1.0, static_cast<double>(Span))));
+}
+
+Integer TQtRangeScale::FromQt(int value) const {
+    const Int64 v = FMin + std::llround(static_cast<double>(value) * FPerStep);
+    return static_cast<Integer>(
+        std::clamp<Int64>(v, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
 }
 
 Qt::Alignment ToQAlignment(TAlignment alignment) {

@@ -45,6 +45,25 @@ TShiftState ToShiftState(Qt::KeyboardModifiers modifiers);
 // The platform's key code of a Qt key, 0 when it has none.
 Word ToVirtualKey(int qtKey);
 
+// A model's range of values as a Qt slider's or scroll bar's. Qt computes with the width of its range
+// in int and with the width plus a page in unsigned arithmetic, so a model's range starts at Qt's 0
+// and one wider than Span is scaled down to Span (each Qt step then stands for several values).
+class TQtRangeScale {
+public:
+    static constexpr Int64 Span = Int64{1} << 30;
+    TQtRangeScale() = default;
+    TQtRangeScale(Integer min, Integer max);
+    int ToQt(Int64 value) const;     // a value of the range
+    int Length(Int64 values) const;  // a number of values (a page, a tick interval), at least 1
+    Integer FromQt(int value) const; // back, within the model's integers
+    int Maximum() const { return FMaximum; }
+
+private:
+    Integer FMin = 0;
+    double FPerStep = 1; // model values per Qt step
+    int FMaximum = 0;
+};
+
 // Runs a person's action; an exception that leaves it goes to Application->HandleException, as it
 // must never unwind through Qt's event dispatch.
 void Deliver(TControl* control, const std::function<void()>& action);

@@ -157,9 +157,9 @@ class TQtScrollBarPeer final : public TQtWinPeer<TScrollBarPeer, QScrollBar> {
 public:
     explicit TQtScrollBarPeer(TScrollBar& bar) : TQtWinPeer(bar, new QScrollBar(Qt::Horizontal)) {
         Watch(FWidget);
-        QObject::connect(FWidget, &QScrollBar::valueChanged, FWidget, [link = Link()](int value) {
+        QObject::connect(FWidget, &QScrollBar::valueChanged, FWidget, [this, link = Link()](int value) {
             if (auto* c = static_cast<TScrollBar*>(link->Control()))
-                Deliver(c, [c, value] { input::Scroll(*c, scTrack, value); });
+                Deliver(c, [c, position = FScale.FromQt(value)] { input::Scroll(*c, scTrack, position); });
         });
     }
     void SetKind(bool vertical) override {
@@ -167,13 +167,22 @@ public:
     }
     void SetRange(Integer min, Integer max, Integer pageSize) override {
         const QSignalBlocker block(FWidget);
-        FWidget->setRange(min, std::max(min, max - std::max<Integer>(pageSize - 1, 0)));
-        FWidget->setPageStep(std::max<Integer>(pageSize, 1));
+        // The thumb's last place leaves a page before the end.
+        const Int64 last = std::max<Int64>(min, Int64{max} - std::max<Integer>(pageSize - 1, 0));
+        FScale = TQtRangeScale(min, max);
+        FWidget->setRange(0, FScale.ToQt(last));
+        FWidget->setPageStep(FScale.Length(pageSize));
+        FWidget->setValue(FScale.ToQt(FPosition));
     }
     void SetPosition(Integer position) override {
         const QSignalBlocker block(FWidget);
-        FWidget->setValue(position);
+        FPosition = position;
+        FWidget->setValue(FScale.ToQt(position));
     }
+
+private:
+    TQtRangeScale FScale;
+    Integer FPosition = 0;
 };
 
 // --- graphic controls: a widget that paints what the peer keeps
