@@ -417,6 +417,10 @@ public:
     void RemoveControl(TControl* control);
     // True when the control is this one or lies anywhere below it.
     bool ContainsControl(const TControl* control) const;
+    // Where the children's (0, 0) lies in this control's own coordinates: its top left, but for a
+    // container that frames or scrolls its children (a scroll box: inside its border, moved by the
+    // scroll positions).
+    virtual TPoint ChildOrigin() const { return Point(0, 0); }
 
     // Lists the children whose owner is the root, in order (the form writer writes them so).
     void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;

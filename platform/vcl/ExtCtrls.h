@@ -498,6 +498,7 @@ public:
     void SetOnResize(TNotifyEvent value) { FOnResize = value; }
 
     TRect GetClientRect() const override;
+    TPoint ChildOrigin() const override;
     void Loaded() override;
 
 protected:

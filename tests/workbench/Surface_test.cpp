@@ -91,6 +91,33 @@ TEST_F(Workbench, MovingSnapsTheFirstAndKeepsTheOthersApartNudgingMovesOnePixel)
     EXPECT_EQ(designer.Inspector().FindRow("Width")->Value(), "72");
 }
 
+// Inside a scroll box, controls lie inside its border and move with its scroll positions: the surface
+// finds, frames and drops them where they show.
+TEST_F(Workbench, AScrolledScrollBoxIsHitAndDroppedIntoWhereItsControlsShow) {
+    auto* box = dynamic_cast<vcl::TScrollBox*>(designer.Drop(Class("TScrollBox"), {40, 40}, {200, 120}));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetBorderStyle(), vcl::bsSingle); // a 2-pixel border
+    vcl::TComponent* edit = designer.Drop(Class("TVemlaEdit"), {40 + 2 + 16, 40 + 2 + 24});
+    ASSERT_EQ(dynamic_cast<vcl::TControl*>(edit)->GetParent(), box);
+    EXPECT_EQ(BoundsOf(*edit).Left, 16);
+    EXPECT_EQ(BoundsOf(*edit).Top, 24);
+    auto* far =
+        dynamic_cast<vcl::TControl*>(designer.Drop(Class("TPanel"), {40 + 2 + 8, 40 + 2 + 8}, {16, 16}));
+    far->SetTop(400);                          // beyond the box's height: the box scrolls
+    box->GetVertScrollBar()->SetPosition(300); // the last: the panel's bottom at the box's
+    ASSERT_EQ(box->GetVertScrollBar()->GetPosition(), 300);
+
+    EXPECT_EQ(designer.BoundsOnForm(*far), vcl::Bounds(40 + 2 + 8, 40 + 2 + 400 - 300, 16, 16));
+    EXPECT_EQ(designer.ComponentAt({40 + 2 + 12, 40 + 2 + 104}), far);
+    // Scrolled out of view, the edit is no longer under its old place: the box is.
+    EXPECT_EQ(designer.ComponentAt({40 + 2 + 20, 40 + 2 + 26}), box);
+    // A drop lands in the box's content where it shows.
+    vcl::TComponent* dropped = designer.Drop(Class("TVemlaEdit"), {40 + 2 + 104, 40 + 2 + 52});
+    ASSERT_EQ(dynamic_cast<vcl::TControl*>(dropped)->GetParent(), box);
+    EXPECT_EQ(BoundsOf(*dropped).Left, 104);
+    EXPECT_EQ(BoundsOf(*dropped).Top, 52 + 300);
+}
+
 TEST_F(Workbench, DeletingAContainerTakesItsControlsAndUndoBringsBackTheBinding) {
     designer.Drop(Class("TPanel"), {8, 8}, {200, 100});
     designer.Drop(Class("TButton"), {16, 16});

@@ -276,13 +276,29 @@ vcl::TComponent* TDesigner::FindComponent(const std::string& name) const {
 
 vcl::TRect TDesigner::BoundsOnForm(const vcl::TControl& control) const {
     vcl::TRect r = control.GetBoundsRect();
-    for (const vcl::TWinControl* p = control.GetParent(); p != nullptr && p != FForm; p = p->GetParent()) {
-        r.Left += p->GetLeft();
-        r.Right += p->GetLeft();
-        r.Top += p->GetTop();
-        r.Bottom += p->GetTop();
-    }
+    const vcl::TPoint origin =
+        control.GetParent() != nullptr ? ChildOriginOnForm(*control.GetParent()) : vcl::TPoint{};
+    r.Left += origin.X;
+    r.Right += origin.X;
+    r.Top += origin.Y;
+    r.Bottom += origin.Y;
     return r;
+}
+
+// Where the container's children have their (0, 0) on the form's surface: its place, each parent's
+// above it, and the origin each gives its children (a scroll box's border and scroll positions).
+vcl::TPoint TDesigner::ChildOriginOnForm(const vcl::TWinControl& container) const {
+    vcl::TPoint at = container.ChildOrigin();
+    for (const vcl::TWinControl* p = &container; p != nullptr && p != FForm; p = p->GetParent()) {
+        at.X += p->GetLeft();
+        at.Y += p->GetTop();
+        if (p->GetParent() != nullptr) {
+            const vcl::TPoint o = p->GetParent()->ChildOrigin();
+            at.X += o.X;
+            at.Y += o.Y;
+        }
+    }
+    return at;
 }
 
 vcl::TControl* TDesigner::ControlAt(vcl::TPoint p) const {
@@ -292,6 +308,9 @@ vcl::TControl* TDesigner::ControlAt(vcl::TPoint p) const {
     vcl::TPoint local = p;
     for (bool deeper = true; deeper;) {
         deeper = false;
+        // From the level's own coordinates to its children's.
+        const vcl::TPoint origin = level->ChildOrigin();
+        local = vcl::Point(local.X - origin.X, local.Y - origin.Y);
         const auto& children = level->ControlList();
         // The last child lies on top.
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -585,8 +604,8 @@ vcl::TComponent* TDesigner::Drop(vcl::TClass cls, vcl::TPoint at, vcl::TPoint si
     if (control) {
         vcl::TPoint local = vcl::Point(Snap(at.X), Snap(at.Y));
         if (parent != FForm) {
-            const vcl::TRect p = BoundsOnForm(*parent);
-            local = vcl::Point(Snap(at.X - p.Left), Snap(at.Y - p.Top));
+            const vcl::TPoint origin = ChildOriginOnForm(*parent);
+            local = vcl::Point(Snap(at.X - origin.X), Snap(at.Y - origin.Y));
         }
         text += "  Left = " + std::to_string(local.X) + "\n  Top = " + std::to_string(local.Y) + "\n";
         if (size.X > 0 && size.Y > 0)

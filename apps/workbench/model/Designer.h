@@ -106,8 +106,9 @@ public:
     // --- looking at the surface
     std::vector<vcl::TComponent*> Components() const;
     vcl::TComponent* FindComponent(const std::string& name) const;
-    // Where a control lies on the form.
+    // Where a control lies on the form, as it shows (inside scroll boxes, scrolled).
     vcl::TRect BoundsOnForm(const vcl::TControl& control) const;
+    vcl::TPoint ChildOriginOnForm(const vcl::TWinControl& container) const;
     // The deepest control under the point, nil for the form itself.
     vcl::TControl* ControlAt(vcl::TPoint p) const;
     // The control or non-visual icon under the point; the form when there is none.
