@@ -421,6 +421,8 @@ public:
     // container that frames or scrolls its children (a scroll box: inside its border, moved by the
     // scroll positions).
     virtual TPoint ChildOrigin() const { return Point(0, 0); }
+    // A control below this one took the focus: a container that scrolls brings it into view.
+    virtual void FocusedBelow(TWinControl* /*control*/) {}
 
     // Lists the children whose owner is the root, in order (the form writer writes them so).
     void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) override;

@@ -499,6 +499,9 @@ public:
 
     TRect GetClientRect() const override;
     TPoint ChildOrigin() const override;
+    // Scrolls as little as makes the control (one below this box) show whole, with the bars'
+    // margins around it, or, for one larger than the client area, its top left.
+    void ScrollInView(const TControl& control);
     void Loaded() override;
 
 protected:
@@ -508,6 +511,8 @@ protected:
     void ChildLayoutChanged(TControl* control) override;
     void BoundsChanged() override;
     void Ctl3DChanged() override;
+    // With AutoScroll, the control that takes the focus is scrolled into view.
+    void FocusedBelow(TWinControl* control) override;
 
     TNotifyEvent FOnResize;
 

@@ -150,6 +150,46 @@ TEST_F(ScrollBox, ScrollingMovesWhatShowsAndLeavesTheChildrenWhereTheyAre) {
     EXPECT_EQ(Peer().VertScroll.Position, 171 - 96);
 }
 
+// The control that takes the focus scrolls into view as little as needed, its bar's margin around it;
+// without AutoScroll the box stays where it is.
+TEST_F(ScrollBox, TheFocusedControlIsScrolledIntoView) {
+    auto& bottom = *Read.As<TWinControl>("Bottom1");
+    // Shown, the form gave its only focusable control the focus.
+    ASSERT_TRUE(bottom.Focused());
+    EXPECT_EQ(Vert().GetPosition(), 280 + 21 - 96);
+    Read.Form->SetFocus();
+    Vert().SetPosition(0);
+    bottom.SetFocus();
+    EXPECT_EQ(Vert().GetPosition(), 280 + 21 - 96);
+    EXPECT_EQ(Peer().VertScroll.Position, 280 + 21 - 96);
+
+    Read.Form->SetFocus();
+    Vert().SetPosition(0);
+    bottom.SetTop(150);
+    Vert().SetMargin(4);
+    bottom.SetFocus();
+    EXPECT_EQ(Vert().GetPosition(), 150 + 21 + 4 - 96);
+    // Above what shows (content below it now): its top comes to the top, less the margin.
+    auto* low = new TEdit(Read.Form.get());
+    low->SetParent(&Box());
+    low->SetBounds(4, 400, 50, 21);
+    Read.Form->SetFocus();
+    Vert().SetPosition(300);
+    bottom.SetFocus();
+    EXPECT_EQ(Vert().GetPosition(), 150 - 4);
+    // Already in view: nothing moves.
+    Read.Form->SetFocus();
+    Vert().SetPosition(120);
+    bottom.SetFocus();
+    EXPECT_EQ(Vert().GetPosition(), 120);
+
+    Read.Form->SetFocus();
+    Box().SetAutoScroll(false);
+    Vert().SetPosition(0);
+    bottom.SetFocus();
+    EXPECT_EQ(Vert().GetPosition(), 0);
+}
+
 TEST_F(ScrollBox, APersonScrollsWithTheBarAndTheWheel) {
     Peer().UserScrolls(sbVertical, 100);
     EXPECT_EQ(Vert().GetPosition(), 100);

@@ -727,6 +727,8 @@ void TWinControl::ChangeFocus(TWinControl* control, bool byMouse) {
     FFocusedControl = control;
     if (old != nullptr) old->DoExit();
     if (control != nullptr && FFocusedControl == control) {
+        for (TWinControl* p = control->GetParent(); p != nullptr; p = p->GetParent())
+            p->FocusedBelow(control);
         control->DoEnter();
         control->UpdatePeer<TWinControlPeer>([](TWinControlPeer& p) { p.SetFocus(); });
     }

@@ -148,6 +148,34 @@ TPoint TScrollBox::ChildOrigin() const {
     return Point(b - FHorzScrollBar->GetPosition(), b - FVertScrollBar->GetPosition());
 }
 
+void TScrollBox::ScrollInView(const TControl& control) {
+    if (&control == this || !ContainsControl(&control)) return;
+    // The control's place in the box's content: its bounds, moved by each parent below the box.
+    TRect r = control.GetBoundsRect();
+    for (const TWinControl* p = control.GetParent(); p != nullptr && p != this; p = p->GetParent()) {
+        const TPoint o = p->ChildOrigin();
+        const Integer dx = p->GetLeft() + o.X, dy = p->GetTop() + o.Y;
+        r = Rect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy);
+    }
+    const TRect client = GetClientRect();
+    auto bring = [](TControlScrollBar& bar, Int64 from, Int64 to, Integer size) {
+        from -= bar.GetMargin();
+        to += bar.GetMargin();
+        const Int64 position = bar.GetPosition();
+        if (from < position || to - from > size)
+            bar.SetPosition(static_cast<Integer>(std::max<Int64>(from, 0)));
+        else if (to > position + size)
+            bar.SetPosition(static_cast<Integer>(to - size));
+    };
+    bring(*FHorzScrollBar, r.Left, r.Right, client.Width());
+    bring(*FVertScrollBar, r.Top, r.Bottom, client.Height());
+}
+
+void TScrollBox::FocusedBelow(TWinControl* control) {
+    TWinControl::FocusedBelow(control);
+    if (FAutoScroll && control != nullptr && !Is(csLoading) && !Is(csDesigning)) ScrollInView(*control);
+}
+
 void TScrollBox::Loaded() {
     TWinControl::Loaded();
     UpdateScrollBars();
