@@ -172,8 +172,11 @@ TEST_F(QtFixture, AScrollBoxShowsABarThatMovesItsChildrenOnScreen) {
     EXPECT_FALSE(peer->HorzBar()->isVisible());
     EXPECT_EQ(bar->geometry(), QRect(200 - 2 - 16, 2, 16, 96));
     EXPECT_EQ(bar->maximum(), 301 - 96);
-    // Inside the border, at its model position, out of sight below the client area.
-    EXPECT_EQ(edit->mapTo(boxWidget, QPoint(0, 0)), QPoint(2 + 4, 2 + 280));
+    // The form gave the edit, its only focusable control, the focus: the box scrolled it into view,
+    // inside the border, at the bottom of the client area.
+    EXPECT_EQ(box.GetVertScrollBar()->GetPosition(), 301 - 96);
+    EXPECT_EQ(bar->value(), 301 - 96);
+    EXPECT_EQ(edit->mapTo(boxWidget, QPoint(0, 0)), QPoint(2 + 4, 2 + 280 - (301 - 96)));
 
     // A person drags the bar: the model scrolls, the edit moves up on screen and keeps its bounds.
     bar->setValue(200);
