@@ -197,8 +197,8 @@ TEST(StringGridStreaming, CountsAndCellsBeyondTheLimitAreRefused) {
         "object G: TStringGrid\n  Cells = (\n    1\n    0\n    2000000000\n    'x')\nend\n",
         "object G: TStringGrid\n  Cells = (\n    1\n    -1\n    0\n    'x')\nend\n",
         // each within the limit, together gigabytes
-        "object G: TStringGrid\n  Cells = (\n    2\n    999999\n    0\n    'x'\n    999999\n    1\n    "
-        "'x')\nend\n",
+        ("object G: TStringGrid\n  Cells = (\n    2\n    999999\n    0\n    'x'\n    999999\n    1\n    "
+         "'x')\nend\n"),
     };
     for (const char* form : forms) {
         SCOPED_TRACE(form);
