@@ -4,6 +4,7 @@
 #include <vcl/WidgetSet.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace vcl {
 
@@ -151,24 +152,28 @@ TPoint TScrollBox::ChildOrigin() const {
 void TScrollBox::ScrollInView(const TControl& control) {
     if (&control == this || !ContainsControl(&control)) return;
     // The control's place in the box's content: its bounds, moved by each parent below the box.
-    TRect r = control.GetBoundsRect();
+    Int64 left = control.GetLeft(), top = control.GetTop();
     for (const TWinControl* p = control.GetParent(); p != nullptr && p != this; p = p->GetParent()) {
         const TPoint o = p->ChildOrigin();
-        const Integer dx = p->GetLeft() + o.X, dy = p->GetTop() + o.Y;
-        r = Rect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy);
+        left += Int64{p->GetLeft()} + o.X;
+        top += Int64{p->GetTop()} + o.Y;
     }
     const TRect client = GetClientRect();
     auto bring = [](TControlScrollBar& bar, Int64 from, Int64 to, Integer size) {
         from -= bar.GetMargin();
         to += bar.GetMargin();
         const Int64 position = bar.GetPosition();
+        Int64 wanted = position;
         if (from < position || to - from > size)
-            bar.SetPosition(static_cast<Integer>(std::max<Int64>(from, 0)));
+            wanted = from;
         else if (to > position + size)
-            bar.SetPosition(static_cast<Integer>(to - size));
+            wanted = to - size;
+        // The bar keeps it within its limits.
+        bar.SetPosition(
+            static_cast<Integer>(std::clamp<Int64>(wanted, 0, std::numeric_limits<Integer>::max())));
     };
-    bring(*FHorzScrollBar, r.Left, r.Right, client.Width());
-    bring(*FVertScrollBar, r.Top, r.Bottom, client.Height());
+    bring(*FHorzScrollBar, left, left + control.GetWidth(), client.Width());
+    bring(*FVertScrollBar, top, top + control.GetHeight(), client.Height());
 }
 
 void TScrollBox::FocusedBelow(TWinControl* control) {
