@@ -8,7 +8,8 @@
 // Classes, properties and event handlers that the program lacks are stood in for and listed on
 // standard error (StandIns.h); --strict fails on them instead.
 // --list prints the components and their bindings instead of showing the form. --screenshot renders
-// the window to a PNG after MS milliseconds (1000 by default) and ends; without a display the window
+// the window to a PNG after MS milliseconds (1500 by default: the tour's ticker has moved the stage once
+// and every bound control has polled since) and ends; without a display the window
 // lives on Qt's offscreen screen, so this works headless. Without a display and without --screenshot
 // nobody could see the window, so the program renders it to demo-<form>.png in the build folder (the
 // working folder when the program runs elsewhere), says where, and ends.
@@ -48,7 +49,7 @@ struct TOptions {
     bool List = false;
     bool Strict = false;
     std::string Screenshot;
-    std::int64_t After = 1000;
+    std::int64_t After = 1500;
 };
 
 // A whole number from min to max, digits only; false for anything else (signs, blanks, overflow).
