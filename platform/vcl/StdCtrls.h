@@ -659,10 +659,22 @@ public:
     // 185 x 105.
     explicit TCustomGroupBox(TComponent* AOwner);
 
+    // Children are placed from the box's top left, as the platform's own files have them. Files of the
+    // wider ecosystem place them from the client area inside the frame and below the caption, and say
+    // so by storing ClientWidth and ClientHeight: read, those give the box a frame, and the children's
+    // origin lies inside it (and those two are written back, following the box's size).
+    TPoint ChildOrigin() const override;
+    bool HasFileFrame() const { return FFrameX >= 0 && FFrameY >= 0; }
+    void DefineProperties(TFiler& filer) override;
+
 protected:
     // Aligned children stay inside the frame, below the caption.
     void AlignControls(TRect& rect) override;
     std::unique_ptr<TControlPeer> CreatePeer() override;
+
+private:
+    // The width and the height that the frame (with the caption) takes, as a file gave them; -1: none.
+    Integer FFrameX = -1, FFrameY = -1;
 };
 
 class TGroupBox : public TCustomGroupBox {

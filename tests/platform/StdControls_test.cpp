@@ -392,6 +392,67 @@ TEST(Pictures, DamagedDataNameTheFileLinePropertyAndWhatIsWrong) {
     EXPECT_TRUE(huge.Empty());
 }
 
+// A box whose file stores its client area (as files of the wider ecosystem do) has its children placed
+// from inside the frame: their origin is there, aligned ones fill the client area, and the two sizes
+// follow the box when it is written. Without them, or with sizes that are no frame, children are placed
+// from the box's top left.
+TEST(StdControlsFiles, AGroupBoxWithAClientAreaPlacesItsChildrenInsideTheFrame) {
+    const std::string framed = R"(object Form1: TForm
+  object Box: TGroupBox
+    Left = 8
+    Height = 105
+    Top = 8
+    Width = 220
+    Caption = 'Options'
+    ClientHeight = 87
+    ClientWidth = 216
+    object Check: TCheckBox
+      Left = 6
+      Height = 19
+      Top = 0
+      Width = 100
+      Caption = 'first'
+    end
+    object Fill: TPanel
+      Left = 0
+      Height = 10
+      Top = 40
+      Width = 10
+      Align = alBottom
+    end
+  end
+end
+)";
+    auto r = ReadForm(framed);
+    ASSERT_TRUE(r.Problems.empty()) << r.Problems.front().Message;
+    auto* box = r.As<TGroupBox>("Box");
+    ASSERT_TRUE(box->HasFileFrame());
+    EXPECT_EQ(box->ChildOrigin(), Point(2, 16));
+    EXPECT_EQ(r.As<TControl>("Check")->GetBoundsRect(), Bounds(6, 0, 100, 19));
+    EXPECT_EQ(r.As<TControl>("Fill")->GetBoundsRect(), Bounds(0, 87 - 10, 216, 10));
+    corpus_forms::ExpectStableRoundTrip(r);
+    box->SetBounds(8, 8, 300, 200);
+    const std::string text = WriteComponentToText(r.Form.get());
+    EXPECT_NE(text.find("ClientHeight = 182\n    ClientWidth = 296\n"), std::string::npos) << text;
+
+    struct TCase {
+        const char* What;
+        const char* Sizes;
+    };
+    for (const TCase c :
+         {TCase{"none", ""}, TCase{"only one", "    ClientHeight = 87\n"},
+          TCase{"larger than the box", "    ClientHeight = 200\n    ClientWidth = 216\n"},
+          TCase{"a frame wider than a frame", "    ClientHeight = 87\n    ClientWidth = 100\n"}}) {
+        SCOPED_TRACE(c.What);
+        auto plain = ReadForm(std::string("object Form1: TForm\n  object Box: TGroupBox\n    Height = 105\n"
+                                          "    Width = 220\n") +
+                              c.Sizes + "  end\nend\n");
+        ASSERT_TRUE(plain.Problems.empty()) << plain.Problems.front().Message;
+        EXPECT_FALSE(plain.As<TGroupBox>("Box")->HasFileFrame());
+        EXPECT_EQ(plain.As<TGroupBox>("Box")->ChildOrigin(), Point(0, 0));
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Corpus forms
 

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QImage>
@@ -220,6 +221,20 @@ TEST_F(QtStdForm, AMemoShowsItsFirstLinesInItsColourAndAlignment) {
     QTest::keyClicks(memo, "x");
     Pump();
     EXPECT_EQ(memo->verticalScrollBar()->value(), memo->verticalScrollBar()->maximum());
+}
+
+// A group box whose file placed its children inside the frame shows them there, below its title.
+TEST_F(QtStdForm, AGroupBoxWithAClientAreaShowsItsChildrenBelowItsTitle) {
+    Show("object F: TForm\n  ClientWidth = 240\n  ClientHeight = 120\n"
+         "  object Box: TGroupBox\n    Left = 8\n    Height = 105\n    Top = 8\n    Width = 220\n"
+         "    Caption = 'Options'\n    ClientHeight = 87\n    ClientWidth = 216\n"
+         "    object Check: TCheckBox\n      Left = 6\n      Height = 19\n      Top = 0\n      Width = 100\n"
+         "      Caption = 'first'\n    end\n  end\n"
+         "end\n");
+    ASSERT_TRUE(Read->Problems.empty()) << Read->Problems.front().Message;
+    auto* check = WidgetOf<QCheckBox>(*Read->As<TControl>("Check"));
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->geometry(), QRect(2 + 6, 16 + 0, 100, 19));
 }
 
 // Qt computes with the width of a slider's range in int: the widest ranges of the model are scaled

@@ -59,6 +59,11 @@ class TQtGroupBoxPeer final : public TQtWinPeer<TGroupBoxPeer, QGroupBox> {
 public:
     explicit TQtGroupBoxPeer(TCustomGroupBox& box) : TQtWinPeer(box, new QGroupBox) { Watch(FWidget); }
     void SetText(const AnsiString& text) override { FWidget->setTitle(ToQ(text)); }
+    // Children of a box whose file placed them inside its frame start there.
+    QPoint ClientOffset() const override {
+        const TPoint o = WinControl().ChildOrigin();
+        return QPoint(o.X, o.Y);
+    }
 };
 
 class TQtRadioButtonPeer final : public TQtWinPeer<TRadioButtonPeer, TQtRadioButton> {

@@ -1,4 +1,5 @@
 // The group box and the radio button.
+#include <vcl/Filer.h>
 #include <vcl/StdCtrls.h>
 #include <vcl/StdPeers.h>
 
@@ -43,13 +44,50 @@ namespace {
 // The frame's width and the caption's height above it, for aligned children.
 constexpr Integer GroupFrame = 2;
 constexpr Integer GroupCaption = 15;
+// The most a file's frame may take of the height (caption and frame); of the width, a quarter of it.
+constexpr Integer MaxFileFrame = 64;
 } // namespace
 
 TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TWinControl(AOwner) {
     SetBounds(0, 0, 185, 105);
 }
 
+TPoint TCustomGroupBox::ChildOrigin() const {
+    if (!HasFileFrame()) return Point(0, 0);
+    // The frame is as wide on each side as below; the caption takes the rest of its height.
+    const Integer side = FFrameX / 2;
+    return Point(side, FFrameY - side);
+}
+
+void TCustomGroupBox::DefineProperties(TFiler& filer) {
+    TWinControl::DefineProperties(filer);
+    // A frame is the size less the client area: read while the box has the file's size (the size comes
+    // before these in such files), and kept only when it looks like one.
+    auto client = [&](const char* name, Integer TCustomGroupBox::*frame, Integer (TControl::*size)() const,
+                      Integer most) {
+        filer.DefineProperty(
+            name,
+            [this, frame, size, most](TReader& reader) {
+                const Int64 taken = Int64{(this->*size)()} - reader.ReadInteger();
+                this->*frame = taken >= 0 && taken <= most ? static_cast<Integer>(taken) : -1;
+            },
+            [this, frame, size](TWriter& writer) {
+                writer.WriteInteger(Int64{(this->*size)()} - this->*frame);
+            },
+            HasFileFrame());
+    };
+    client("ClientHeight", &TCustomGroupBox::FFrameY, &TControl::GetHeight, MaxFileFrame);
+    client("ClientWidth", &TCustomGroupBox::FFrameX, &TControl::GetWidth, MaxFileFrame / 4);
+}
+
 void TCustomGroupBox::AlignControls(TRect& rect) {
+    if (HasFileFrame()) {
+        // Children's coordinates start inside the frame: the client area is all they align in.
+        rect = Rect(0, 0, std::max<Integer>(0, GetWidth() - FFrameX),
+                    std::max<Integer>(0, GetHeight() - FFrameY));
+        TWinControl::AlignControls(rect);
+        return;
+    }
     rect.Left += GroupFrame;
     rect.Top += GroupCaption;
     rect.Right = std::max(rect.Left, rect.Right - GroupFrame);
