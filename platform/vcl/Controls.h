@@ -191,6 +191,11 @@ public:
     virtual void SetBounds(Integer left, Integer top, Integer width, Integer height);
     TRect GetBoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
     void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+    // The top left corner where it shows among the children of ancestor (one of its parents): its
+    // position, each parent's below ancestor, and the origin each gives its children (a scroll box's
+    // border and scroll positions). With nil, up to and with the topmost parent: its place on the
+    // screen, as far as the model knows it.
+    TPoint PositionIn(const TWinControl* ancestor) const;
     // The client area in the control's own coordinates (the whole control: there is no frame model).
     virtual TRect GetClientRect() const { return Rect(0, 0, FWidth, FHeight); }
     Integer GetClientWidth() const { return GetClientRect().Width(); }

@@ -17,6 +17,11 @@ namespace workbench {
 
 namespace {
 
+// A file (or a drop, or a move) gave the component a place on the surface; 0, 0 is none.
+bool HasDesignPosition(const vcl::TComponent& c) {
+    return c.GetDesignLeft() != 0 || c.GetDesignTop() != 0;
+}
+
 int Snap(int v) {
     return static_cast<int>(std::lround(static_cast<double>(v) / TDesigner::Grid)) * TDesigner::Grid;
 }
@@ -275,30 +280,16 @@ vcl::TComponent* TDesigner::FindComponent(const std::string& name) const {
 }
 
 vcl::TRect TDesigner::BoundsOnForm(const vcl::TControl& control) const {
-    vcl::TRect r = control.GetBoundsRect();
-    const vcl::TPoint origin =
-        control.GetParent() != nullptr ? ChildOriginOnForm(*control.GetParent()) : vcl::TPoint{};
-    r.Left += origin.X;
-    r.Right += origin.X;
-    r.Top += origin.Y;
-    r.Bottom += origin.Y;
-    return r;
+    const vcl::TPoint at = control.PositionIn(FForm);
+    return vcl::Bounds(at.X, at.Y, control.GetWidth(), control.GetHeight());
 }
 
-// Where the container's children have their (0, 0) on the form's surface: its place, each parent's
-// above it, and the origin each gives its children (a scroll box's border and scroll positions).
+// Where the container's children have their (0, 0) on the form's surface.
 vcl::TPoint TDesigner::ChildOriginOnForm(const vcl::TWinControl& container) const {
-    vcl::TPoint at = container.ChildOrigin();
-    for (const vcl::TWinControl* p = &container; p != nullptr && p != FForm; p = p->GetParent()) {
-        at.X += p->GetLeft();
-        at.Y += p->GetTop();
-        if (p->GetParent() != nullptr) {
-            const vcl::TPoint o = p->GetParent()->ChildOrigin();
-            at.X += o.X;
-            at.Y += o.Y;
-        }
-    }
-    return at;
+    const vcl::TPoint origin = container.ChildOrigin();
+    if (&container == FForm) return origin;
+    const vcl::TPoint at = container.PositionIn(FForm);
+    return vcl::Point(at.X + origin.X, at.Y + origin.Y);
 }
 
 vcl::TControl* TDesigner::ControlAt(vcl::TPoint p) const {
@@ -336,8 +327,7 @@ bool TDesigner::HasIcon(const vcl::TComponent* c) const {
 
 vcl::TPoint TDesigner::IconPosition(const vcl::TComponent* c) const {
     if (c == nullptr) return {};
-    if (c->GetDesignLeft() != 0 || c->GetDesignTop() != 0)
-        return vcl::Point(c->GetDesignLeft(), c->GetDesignTop());
+    if (HasDesignPosition(*c)) return vcl::Point(c->GetDesignLeft(), c->GetDesignTop());
     auto it = FIcons.find(c);
     return it == FIcons.end() ? vcl::TPoint{} : it->second;
 }
@@ -351,7 +341,7 @@ void TDesigner::PlaceIcon(vcl::TComponent* c) {
     if (!HasIcon(c) || FIcons.count(c)) return;
     // The file's place (its design position) stays where it is; the others line up along the
     // bottom edge, without a place in the file until they are moved.
-    if (c->GetDesignLeft() != 0 || c->GetDesignTop() != 0) return;
+    if (HasDesignPosition(*c)) return;
     const int slot = static_cast<int>(FIcons.size());
     const int perRow = std::max(1, (FForm->GetClientWidth() - Grid) / (IconSize + Grid));
     const int x = Grid + (slot % perRow) * (IconSize + Grid);

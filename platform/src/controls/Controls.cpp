@@ -210,6 +210,16 @@ TControl* TControl::GetTopParent() const {
     return const_cast<TControl*>(c);
 }
 
+TPoint TControl::PositionIn(const TWinControl* ancestor) const {
+    Int64 x = FLeft, y = FTop;
+    for (const TWinControl* p = FParent; p != nullptr && p != ancestor; p = p->GetParent()) {
+        const TPoint o = p->ChildOrigin();
+        x += Int64{p->GetLeft()} + o.X;
+        y += Int64{p->GetTop()} + o.Y;
+    }
+    return Point(ClampCoordinate(x), ClampCoordinate(y));
+}
+
 void TControl::SetBounds(Integer left, Integer top, Integer width, Integer height) {
     // where positions and sizes enter (form files, code, the user): kept within the range in which
     // layout's sums cannot overflow

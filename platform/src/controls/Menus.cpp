@@ -172,13 +172,8 @@ TPopupMenu* ContextPopup(TControl& control, Integer x, Integer y) {
 TPopupMenu* ContextPopup(TControl& control) {
     // The control's top left corner on the screen, as far as the model knows it: the top control's
     // position is its place on the screen; frames and menu bars are the widgetset's.
-    Int64 x = 0;
-    Int64 y = 0;
-    for (const TControl* c = &control; c != nullptr; c = c->GetParent()) {
-        x += c->GetLeft();
-        y += c->GetTop();
-    }
-    return ContextPopup(control, ClampCoordinate(x), ClampCoordinate(y));
+    const TPoint at = control.PositionIn(nullptr);
+    return ContextPopup(control, at.X, at.Y);
 }
 
 } // namespace input

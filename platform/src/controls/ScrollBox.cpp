@@ -151,13 +151,9 @@ TPoint TScrollBox::ChildOrigin() const {
 
 void TScrollBox::ScrollInView(const TControl& control) {
     if (&control == this || !ContainsControl(&control)) return;
-    // The control's place in the box's content: its bounds, moved by each parent below the box.
-    Int64 left = control.GetLeft(), top = control.GetTop();
-    for (const TWinControl* p = control.GetParent(); p != nullptr && p != this; p = p->GetParent()) {
-        const TPoint o = p->ChildOrigin();
-        left += Int64{p->GetLeft()} + o.X;
-        top += Int64{p->GetTop()} + o.Y;
-    }
+    // The control's place in the box's content.
+    const TPoint at = control.PositionIn(this);
+    const Int64 left = at.X, top = at.Y;
     const TRect client = GetClientRect();
     auto bring = [](TControlScrollBar& bar, Int64 from, Int64 to, Integer size) {
         from -= bar.GetMargin();
