@@ -269,6 +269,33 @@ TEST_F(QtStdForm, BarsOfTheWidestRangesPaintAndGiveBackTheirEnds) {
     EXPECT_EQ(Read->As<TTrackBar>("Track1")->GetPosition(), 7);
 }
 
+// The style paints buttons, combo boxes and spin edits through a picture of the whole widget: one of
+// 65535 x 65535 took 16 GB and most of a minute at each paint. Their widgets are at most 4096 pixels
+// each way; a control of an ordinary size keeps its own.
+TEST_F(QtStdForm, ControlsThatTheStylePaintsWholeAreNoLargerThanItsPictureCanBe) {
+    constexpr int Largest = 4096;
+    const char* const huge = "    Left = 0\n    Top = 0\n    Width = 65535\n    Height = 65535\n";
+    std::string text = "object F: TForm\n  ClientWidth = 320\n  ClientHeight = 240\n";
+    for (const char* control : {"Button1: TButton", "BitBtn1: TBitBtn", "SpeedButton1: TSpeedButton",
+                                "ComboBox1: TComboBox", "SpinEdit1: TSpinEdit"})
+        text += std::string("  object ") + control + "\n" + huge + "  end\n";
+    text += "  object ToolBar1: TToolBar\n    ButtonWidth = 65535\n    ButtonHeight = 65535\n"
+            "    object ToolButton1: TToolButton\n      Left = 0\n      Top = 0\n    end\n  end\n"
+            "  object Button2: TButton\n    Left = 8\n    Top = 8\n    Width = 75\n    Height = 25\n  end\n"
+            "end\n";
+    Show(text);
+    ASSERT_TRUE(Read->Problems.empty()) << Read->Problems.front().Message;
+    for (const char* name : {"Button1", "BitBtn1", "SpeedButton1", "ComboBox1", "SpinEdit1", "ToolButton1"}) {
+        QWidget* w = QtWidgetOf(*Read->As<TControl>(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_GE(Read->As<TControl>(name)->GetWidth(), 65535) << name; // the model keeps the file's size
+        ASSERT_LE(w->width(), Largest) << name;
+        ASSERT_LE(w->height(), Largest) << name;
+    }
+    EXPECT_EQ(QtWidgetOf(*Read->As<TControl>("Button2"))->size(), QSize(75, 25));
+    EXPECT_FALSE(Picture().isNull());
+}
+
 TEST_F(QtFixture, AFileDialogShowsAsAQtFileDialogThatTheModalHookAnswers) {
     TOpenDialog dialog(nullptr);
     dialog.SetTitle("Open a form");

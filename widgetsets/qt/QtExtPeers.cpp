@@ -180,6 +180,7 @@ QRect TQtSpinWidget::ButtonRect(bool up) const {
 
 TQtSpinEditPeer::TQtSpinEditPeer(TSpinEdit& spin)
     : TQtWinPeer(spin, new TQtSpinWidget, QPalette::Base, QPalette::Text), FSpin(spin) {
+    LimitSize(MaxStyledSize);
     TQtSpinWidget* w = FWidget;
     w->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     w->setAccelerated(false);

@@ -136,6 +136,10 @@ TParentPlace ParentPlaceOf(const TControl& control);
 // QRect's corners overflow whatever the model holds.
 QRect WidgetGeometry(Int64 left, Int64 top, Int64 width, Int64 height, Int64 minSize = 0,
                      Int64 maxSize = QWIDGETSIZE_MAX);
+// The largest side of a widget that the style paints through a picture of the whole widget (buttons,
+// combo boxes, spin edits: an image of width x height in memory at each paint). A control larger than
+// that shows this much of itself; at 65535 x 65535 the picture took 16 GB.
+constexpr Int64 MaxStyledSize = 4096;
 
 // A peer of the kind I on a widget of type W.
 //
@@ -170,7 +174,7 @@ public:
 
     void SetBounds(Integer left, Integer top, Integer width, Integer height) override {
         FWidget->setGeometry(
-            WidgetGeometry(Int64{left} + FOffset.x(), Int64{top} + FOffset.y(), width, height));
+            WidgetGeometry(Int64{left} + FOffset.x(), Int64{top} + FOffset.y(), width, height, 0, FMaxSize));
     }
     // A designer shows the controls that are hidden at run time.
     void SetVisible(bool visible) override { FWidget->setVisible(visible || Control().Is(csDesigning)); }
@@ -198,6 +202,8 @@ protected:
     TPeerLink* Link() const { return FLink; }
     // Where the control's coordinates start in the parent widget.
     QPoint Offset() const { return FOffset; }
+    // Keeps the widget's sides within max (MaxStyledSize for a widget that the style paints whole).
+    void LimitSize(Int64 max) { FMaxSize = max; }
 
     void SetPaletteColor(QPalette::ColorRole role, const QColor& c) {
         QPalette p = FWidget->palette();
@@ -212,6 +218,7 @@ protected:
 private:
     TPeerLink* FLink;
     QPoint FOffset;
+    Int64 FMaxSize = QWIDGETSIZE_MAX;
     QPalette::ColorRole FRole;
     QPalette::ColorRole FTextRole;
 };
