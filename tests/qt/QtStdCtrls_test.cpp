@@ -10,11 +10,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QToolButton>
+
+#include <algorithm>
+#include <string>
 
 #include <vcl/Buttons.h>
 #include <vcl/ComCtrls.h>
@@ -294,6 +298,26 @@ TEST_F(QtStdForm, ControlsThatTheStylePaintsWholeAreNoLargerThanItsPictureCanBe)
     }
     EXPECT_EQ(QtWidgetOf(*Read->As<TControl>("Button2"))->size(), QSize(75, 25));
     EXPECT_FALSE(Picture().isNull());
+}
+
+// A radio group makes a widget for each of its first 1024 items (a million made 2 GB of widgets); the
+// model keeps them all.
+TEST_F(QtStdForm, ARadioGroupOfManyItemsShowsButtonsForTheFirstThousand) {
+    std::string text = "object F: TForm\n  ClientWidth = 320\n  ClientHeight = 240\n"
+                       "  object Radio1: TRadioGroup\n    Left = 0\n    Top = 0\n    Width = 300\n"
+                       "    Height = 200\n    Columns = 16\n    ItemIndex = 10\n    Items.Strings = (\n";
+    for (int i = 0; i < 5000; ++i) text += "      'r" + std::to_string(i) + "'\n";
+    text += "    )\n  end\nend\n";
+    Show(text);
+    ASSERT_TRUE(Read->Problems.empty()) << Read->Problems.front().Message;
+    auto& radio = *Read->As<TCustomRadioGroup>("Radio1");
+    EXPECT_EQ(radio.GetItems()->Count(), 5000);
+    const QList<QRadioButton*> buttons = QtWidgetOf(radio)->findChildren<QRadioButton*>();
+    ASSERT_EQ(buttons.size(), 1024);
+    EXPECT_TRUE(buttons[10]->isChecked());
+    radio.SetItemIndex(4000); // beyond the buttons: none is on
+    Pump();
+    EXPECT_TRUE(std::none_of(buttons.begin(), buttons.end(), [](QRadioButton* b) { return b->isChecked(); }));
 }
 
 TEST_F(QtFixture, AFileDialogShowsAsAQtFileDialogThatTheModalHookAnswers) {

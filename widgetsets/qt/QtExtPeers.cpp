@@ -7,6 +7,8 @@
 #include <QStyleOptionSpinBox>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 #include "QtWidgetSet.h"
 
 #include <vcl/StandIns.h>
@@ -83,6 +85,10 @@ void TQtPanelPeer::SetBevel(Integer outer, Integer inner, Integer width) {
 // ---------------------------------------------------------------------------------------------------
 // Radio group
 
+namespace {
+constexpr int MaxRadioButtons = 1024;
+} // namespace
+
 TQtRadioGroupPeer::TQtRadioGroupPeer(TCustomRadioGroup& radio) : TQtWinPeer(radio, new QGroupBox) {
     Watch(FWidget);
 }
@@ -107,7 +113,11 @@ void TQtRadioGroupPeer::SetItems(const TStrings& items) {
         b->deleteLater();
     }
     FButtons.clear();
-    for (int i = 0; i < items.Count(); ++i) {
+    // One widget per item up to MaxRadioButtons: beyond a few dozen, buttons get too small to tell
+    // apart, and a file with a million items made a million widgets (2 GB, half a minute). The model
+    // keeps every item; the keys still move through all of them.
+    const int shown = std::min(items.Count(), MaxRadioButtons);
+    for (int i = 0; i < shown; ++i) {
         auto* b = new TQtRadioButton(ToQ(items.Get(i)), FWidget);
         // The model decides which button is on: a click only asks it.
         b->setAutoExclusive(false);
