@@ -7,6 +7,9 @@
 #include <QSlider>
 #include <QTreeWidget>
 
+#include <cstdlib>
+#include <string>
+
 #include <vcl/ComCtrls.h>
 #include <vcl/Grids.h>
 #include <vcl/ImgList.h>
@@ -363,6 +366,90 @@ TEST_F(QtFixture, ListAndTreeViewsShowTheirItemsAndAClickSelects) {
     EXPECT_EQ(nodes->topLevelItem(0)->child(0)->text(0), QStringLiteral("child"));
     EXPECT_TRUE(nodes->topLevelItem(0)->isExpanded());
     EXPECT_EQ(nodes->indentation(), 19);
+}
+
+// The header takes its captions and widths in one go, and the selection is painted in every column, also
+// in columns added later; only the items whose selection changes are painted again.
+TEST_F(QtFixture, AListViewsHeaderTakesItsColumnsAndTheSelectionSpansThem) {
+    TOwned<TForm> form(new TForm(nullptr));
+    auto* view = new TListView(form.get());
+    view->SetParent(form.get());
+    view->SetBounds(0, 0, 200, 120);
+    view->SetViewStyle(vsReport);
+    for (int i = 0; i < 3000; ++i) {
+        auto* column = view->GetColumns()->Add();
+        column->SetCaption("c" + std::to_string(i));
+        column->SetWidth(40 + i % 5);
+    }
+    view->GetItems()->Add({"first", {}, 0});
+    view->GetItems()->Add({"second", {}, 0});
+    auto* plain = new TListView(form.get()); // no columns: the captions in one
+    plain->SetParent(form.get());
+    plain->SetBounds(0, 130, 200, 60);
+    plain->GetItems()->Add({"only", {}, 0});
+    form->Show();
+    Pump();
+
+    auto* list = WidgetOf<QTreeWidget>(*view);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->columnCount(), 3000);
+    EXPECT_EQ(list->headerItem()->text(2999), QStringLiteral("c2999"));
+    EXPECT_EQ(list->columnWidth(2999), 40 + 2999 % 5);
+    EXPECT_EQ(list->columnWidth(1), 41);
+    const QColor highlight = list->palette().color(QPalette::Highlight);
+    view->SetItemIndex(1);
+    view->GetColumns()->Add()->SetCaption("later");
+    Pump();
+    ASSERT_EQ(list->columnCount(), 3001);
+    for (int c : {0, 2999, 3000}) EXPECT_EQ(list->topLevelItem(1)->background(c).color(), highlight) << c;
+    view->SetItemIndex(0);
+    Pump();
+    EXPECT_EQ(list->topLevelItem(0)->background(3000).color(), highlight);
+    EXPECT_EQ(list->topLevelItem(1)->background(3000).style(), Qt::NoBrush);
+    EXPECT_EQ(list->topLevelItem(1)->background(0).style(), Qt::NoBrush);
+    // and the rows are painted so
+    const QImage picture = list->viewport()->grab().toImage();
+    const QRect row0 = list->visualItemRect(list->topLevelItem(0));
+    const QRect row1 = list->visualItemRect(list->topLevelItem(1));
+    auto highlighted = [&](const QRect& row) { // the style shades the colour a little
+        const QColor c = picture.pixelColor(list->columnWidth(0) - 3, row.center().y());
+        return std::abs(c.red() - highlight.red()) + std::abs(c.green() - highlight.green()) +
+                   std::abs(c.blue() - highlight.blue()) <=
+               12;
+    };
+    EXPECT_TRUE(highlighted(row0));
+    EXPECT_FALSE(highlighted(row1));
+
+    auto* one = WidgetOf<QTreeWidget>(*plain);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->columnCount(), 1);
+    EXPECT_EQ(one->topLevelItem(0)->text(0), QStringLiteral("only"));
+}
+
+// Each tab added to a tab bar lays out the tabs before it: the bar holds the first 1024 pages (twenty
+// thousand took minutes), and its tabs still select their pages.
+TEST_F(QtFixture, APageControlsTabBarHoldsItsFirstThousandPages) {
+    TOwned<TForm> form(new TForm(nullptr));
+    form->SetBounds(0, 0, 320, 240);
+    auto* pages = new TPageControl(form.get());
+    pages->SetParent(form.get());
+    pages->SetBounds(0, 0, 300, 200);
+    for (int i = 0; i < 1500; ++i) {
+        auto* sheet = new TTabSheet(form.get());
+        sheet->SetText("p" + std::to_string(i));
+        sheet->SetPageControl(pages);
+    }
+    form->Show();
+    Pump();
+    auto* widget = WidgetOf<qtws::TQtPageControlWidget>(*pages);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(pages->PageCount(), 1500);
+    ASSERT_EQ(widget->Tabs->count(), 1024);
+    EXPECT_EQ(widget->Tabs->tabText(1023), QStringLiteral("p1023"));
+    widget->Tabs->OnClickTab(3);
+    Pump();
+    EXPECT_EQ(pages->GetActivePage(), pages->Pages(3));
+    EXPECT_EQ(widget->Tabs->currentIndex(), 3);
 }
 
 TEST_F(QtFixture, ListAndTreeViewItemsShowTheirPictures) {

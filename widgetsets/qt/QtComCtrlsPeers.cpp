@@ -10,6 +10,7 @@
 #include <QStyleOption>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -147,11 +148,37 @@ void TQtPageControlPeer::SetFont(const TFont& font) {
     FWidget->Tabs->setFont(FWidget->font());
 }
 
+namespace {
+constexpr std::size_t MaxTabs = 1024;
+
+// A shown tab bar lays out all its tabs again at each one added or changed; hidden, it does so once
+// when shown. A bar of thousands of tabs took minutes to fill otherwise.
+class TTabBarChange {
+public:
+    explicit TTabBarChange(QTabBar* tabs) : FTabs(tabs), FShown(!tabs->isHidden()), FBlock(tabs) {
+        if (FShown) FTabs->hide();
+    }
+    ~TTabBarChange() {
+        if (FShown) FTabs->show();
+    }
+    TTabBarChange(const TTabBarChange&) = delete;
+    TTabBarChange& operator=(const TTabBarChange&) = delete;
+
+private:
+    QTabBar* FTabs;
+    bool FShown;
+    QSignalBlocker FBlock;
+};
+} // namespace
+
 void TQtPageControlPeer::SetTabs(const std::vector<AnsiString>& captions) {
-    const QSignalBlocker block(FWidget->Tabs);
     QTabBar* tabs = FWidget->Tabs;
-    while (tabs->count() > static_cast<int>(captions.size())) tabs->removeTab(tabs->count() - 1);
-    for (std::size_t i = 0; i < captions.size(); ++i) {
+    const TTabBarChange change(tabs);
+    // Each tab added lays out the tabs before it, even in a hidden bar: the bar holds the first
+    // MaxTabs (twenty thousand took minutes). The model keeps every page.
+    const std::size_t count = std::min(captions.size(), MaxTabs);
+    while (tabs->count() > static_cast<int>(count)) tabs->removeTab(tabs->count() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
         const QString text = WithoutAccelerators(ToQ(captions[i]));
         if (static_cast<int>(i) < tabs->count())
             tabs->setTabText(static_cast<int>(i), text);
@@ -168,6 +195,7 @@ void TQtPageControlPeer::SetTabIndex(Integer index) {
 
 void TQtPageControlPeer::SetTabImages(const TCustomImageList* images, const std::vector<Integer>& indexes) {
     QTabBar* tabs = FWidget->Tabs;
+    const TTabBarChange change(tabs);
     if (images != nullptr) tabs->setIconSize(ListSize(images));
     for (int i = 0; i < tabs->count() && i < static_cast<int>(indexes.size()); ++i)
         tabs->setTabIcon(i, QIcon(Picture(images, indexes[static_cast<std::size_t>(i)])));
@@ -463,18 +491,26 @@ bool TQtListViewPeer::Event(QObject* watched, QEvent* event) {
 
 void TQtListViewPeer::SetColumns(const std::vector<TListViewColumn>& columns) {
     FHasColumns = !columns.empty();
-    FWidget->setColumnCount(std::max<int>(1, static_cast<int>(columns.size())));
+    // The header takes its captions as one item and its widths without updating itself: a header
+    // told of each caption, or updating after each width, goes over all the columns each time, and
+    // thousands of columns took minutes.
     QStringList labels;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        labels << ToQ(columns[i].Caption);
+    for (const TListViewColumn& column : columns) labels << ToQ(column.Caption);
+    if (labels.isEmpty()) labels << QString(); // the other styles list the captions in one column
+    FWidget->setHeaderItem(new QTreeWidgetItem(labels));
+    QHeaderView* header = FWidget->header();
+    const bool updates = header->updatesEnabled();
+    header->setUpdatesEnabled(false);
+    for (std::size_t i = 0; i < columns.size(); ++i)
         FWidget->setColumnWidth(static_cast<int>(i), columns[i].Width);
-    }
-    FWidget->setHeaderLabels(labels);
+    header->setUpdatesEnabled(updates);
+    Highlight(FSelected, true); // in the columns it has now
     ShowHeader();
 }
 
 void TQtListViewPeer::SetItems(const std::vector<TListItem>& items) {
     FWidget->clear();
+    FSelected = -1;
     for (const TListItem& item : items) {
         QStringList texts{ToQ(item.Caption)};
         for (const AnsiString& s : item.SubItems) texts << ToQ(s);
@@ -503,14 +539,27 @@ void TQtListViewPeer::ShowPictures() {
 }
 
 void TQtListViewPeer::SetItemIndex(Integer index) {
-    for (int i = 0; i < FWidget->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = FWidget->topLevelItem(i);
-        const bool selected = i == index;
+    // Only the items that change are painted again: every item in every column was, at each change.
+    if (index != FSelected) Highlight(FSelected, false);
+    FSelected = index;
+    Highlight(index, true);
+}
+
+void TQtListViewPeer::Highlight(Integer index, bool on) {
+    QTreeWidgetItem* item = index >= 0 ? FWidget->topLevelItem(index) : nullptr;
+    if (item == nullptr) return;
+    const QBrush background = on ? FWidget->palette().brush(QPalette::Highlight) : QBrush();
+    const QBrush foreground = on ? FWidget->palette().brush(QPalette::HighlightedText) : QBrush();
+    {
+        // Told of each column's colours, the view measures the whole row again each time: a row of
+        // thousands of columns took minutes. Colours change no size; the row is painted once after.
+        const QSignalBlocker quiet(FWidget->model());
         for (int c = 0; c < FWidget->columnCount(); ++c) {
-            item->setBackground(c, selected ? FWidget->palette().brush(QPalette::Highlight) : QBrush());
-            item->setForeground(c, selected ? FWidget->palette().brush(QPalette::HighlightedText) : QBrush());
+            item->setBackground(c, background);
+            item->setForeground(c, foreground);
         }
     }
+    FWidget->viewport()->update();
 }
 
 void TQtListViewPeer::SetLook(Integer viewStyle, bool /*gridLines*/, bool /*rowSelect*/,

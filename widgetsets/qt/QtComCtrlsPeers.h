@@ -173,8 +173,10 @@ protected:
 
 private:
     void ShowHeader();
-    void ShowPictures(); // every item's picture, from the lists of the view style
+    void ShowPictures();                    // every item's picture, from the lists of the view style
+    void Highlight(Integer index, bool on); // an item's colours, in every column
     Integer FViewStyle = 0;
+    Integer FSelected = -1; // the item shown selected
     std::vector<TListItem> FItems;
     const TCustomImageList* FSmallImages = nullptr;
     const TCustomImageList* FLargeImages = nullptr;
