@@ -216,6 +216,30 @@ public:
     void SetValue(const AnsiString& Value) override;
 };
 
+// Colours (TColor): the colour's name when it has one (clBtnFace), else $00BBGGRR; the value list
+// holds the names in the platform's order. SetValue takes a name in any letter case or a number
+// (decimal or $hex); another text raises EPropertyError. The default editor of TColor.
+class TColorProperty : public TIntegerProperty {
+    VCL_CLASS(TColorProperty, TIntegerProperty)
+public:
+    TPropertyAttributes GetAttributes() override; // + paValueList
+    AnsiString GetValue() override;
+    void GetValues(TGetStrProc Proc) override;
+    void SetValue(const AnsiString& Value) override;
+};
+
+// Cursors (TCursor): the cursor's name (crDefault) when it has one, else its number; the value list
+// holds the names, sorted. SetValue takes a name in any letter case or a number as TIntegerProperty
+// does. The default editor of TCursor.
+class TCursorProperty : public TIntegerProperty {
+    VCL_CLASS(TCursorProperty, TIntegerProperty)
+public:
+    TPropertyAttributes GetAttributes() override; // + paValueList, paSortList
+    AnsiString GetValue() override;
+    void GetValues(TGetStrProc Proc) override;
+    void SetValue(const AnsiString& Value) override;
+};
+
 // Characters: a printable character (33..127) as itself, others as #n. SetValue takes one character,
 // #n, or nothing (character 0).
 class TCharProperty : public TOrdinalProperty {

@@ -1,8 +1,11 @@
 // Property editors and their registry.
 #include <gtest/gtest.h>
 
+#include <vcl/Controls.h>
 #include <vcl/DsgnIntf.h>
+#include <vcl/Graphics.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +102,15 @@ class TEditorC : public TStringProperty {
     VCL_CLASS(TEditorC, TStringProperty)
 };
 
+// A component with a colour and a cursor, the integer types whose values have names.
+class TDsgnPainted : public TComponent {
+    VCL_CLASS(TDsgnPainted, TComponent)
+public:
+    using TComponent::TComponent;
+    TColor FColour = clWindow;
+    TCursor FPointer = crDefault;
+};
+
 // Collects strings through a platform event.
 class TCollector : public TObject {
     VCL_CLASS(TCollector, TObject)
@@ -111,6 +123,10 @@ public:
 VCL_PUBLISHED(TDsgnFont,
     Property("Name", &TDsgnFont::FName, &TDsgnFont::FName),
     Property("Size", &TDsgnFont::FSize, &TDsgnFont::FSize))
+
+VCL_PUBLISHED(TDsgnPainted,
+    Property("Colour",  &TDsgnPainted::FColour,  &TDsgnPainted::FColour),
+    Property("Pointer", &TDsgnPainted::FPointer, &TDsgnPainted::FPointer))
 
 VCL_PUBLISHED(TDsgnThing,
     Property("Count",  &TDsgnThing::FCount,  &TDsgnThing::FCount),
@@ -459,6 +475,59 @@ TEST_F(DsgnIntf, IntegersParseAndCheckTheirRange) {
     EXPECT_EQ(limit->GetValue(), "4294967295");
     EXPECT_THROW(limit->SetValue("-1"), EPropertyError);
     EXPECT_THROW(limit->SetValue("4294967296"), EPropertyError);
+}
+
+// Colours and cursors show their names, offer them, and take a name in any case or a number.
+TEST_F(DsgnIntf, ColoursAndCursorsGoByTheirNames) {
+    auto* painted = new TDsgnPainted(form.get());
+    painted->SetName("Painted");
+    auto colour = EditorFor("Colour", {painted});
+    auto pointer = EditorFor("Pointer", {painted});
+    EXPECT_EQ(colour->ClassType(), TColorProperty::StaticClass());
+    EXPECT_EQ(pointer->ClassType(), TCursorProperty::StaticClass());
+    EXPECT_EQ(colour->GetValue(), "clWindow");
+    EXPECT_EQ(pointer->GetValue(), "crDefault");
+    EXPECT_TRUE(colour->GetAttributes().Contains(paValueList));
+    EXPECT_TRUE(pointer->GetAttributes().Contains(paSortList));
+    const std::vector<AnsiString> colours = ValuesOf(*colour);
+    for (const char* name : {"clBlack", "clBtnFace", "clWindowText", "clInfoBk"})
+        EXPECT_NE(std::find(colours.begin(), colours.end(), name), colours.end()) << name;
+    const std::vector<AnsiString> cursors = ValuesOf(*pointer);
+    EXPECT_NE(std::find(cursors.begin(), cursors.end(), "crHandPoint"), cursors.end());
+
+    const struct {
+        const char* Text;
+        TColor Colour;
+        const char* Shown;
+    } colourCases[] = {
+        {"clbtnface", clBtnFace, "clBtnFace"},
+        {"$000000FF", clRed, "clRed"},
+        {"$00123456", static_cast<TColor>(0x123456), "$00123456"},
+        {"255", clRed, "clRed"},
+        {" clNavy ", clNavy, "clNavy"},
+    };
+    for (const auto& c : colourCases) {
+        colour->SetValue(c.Text);
+        EXPECT_EQ(painted->FColour, c.Colour) << c.Text;
+        EXPECT_EQ(colour->GetValue(), c.Shown) << c.Text;
+    }
+    try {
+        colour->SetValue("clPurpleish");
+        FAIL() << "no exception";
+    } catch (const EPropertyError& e) {
+        EXPECT_NE(e.Message().find("clPurpleish"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find("Colour"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(painted->FColour, clNavy);
+
+    pointer->SetValue("CRHANDPOINT");
+    EXPECT_EQ(painted->FPointer, crHandPoint);
+    EXPECT_EQ(pointer->GetValue(), "crHandPoint");
+    pointer->SetValue("5"); // a cursor without a name of its own
+    EXPECT_EQ(pointer->GetValue(), "5");
+    EXPECT_THROW(pointer->SetValue("crNoSuchCursor"), EConvertError);
+    EXPECT_THROW(pointer->SetValue("40000"), EPropertyError); // outside TCursor
+    EXPECT_EQ(painted->FPointer, static_cast<TCursor>(5));
 }
 
 TEST_F(DsgnIntf, CharactersAsThemselvesOrByCode) {

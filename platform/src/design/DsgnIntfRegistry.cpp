@@ -1,5 +1,7 @@
 // The property-editor registry: which editor class suits a property, and the making of editors.
+#include <vcl/Controls.h>
 #include <vcl/DsgnIntf.h>
+#include <vcl/Graphics.h>
 #include <vcl/Resources.h>
 
 #include <limits>
@@ -79,6 +81,9 @@ TClass GetDefaultEditorClass(PTypeInfo propertyType) {
     if (propertyType == nullptr) return nullptr;
     switch (propertyType->Kind) {
     case tkInteger:
+        // Integers whose values have names of their own: shown and chosen by the names.
+        if (propertyType == TypeInfoColor()) return TColorProperty::StaticClass();
+        if (propertyType == TypeInfoOf<TCursor>()) return TCursorProperty::StaticClass();
         return TIntegerProperty::StaticClass();
     case tkChar:
     case tkWChar:
