@@ -240,6 +240,18 @@ public:
     void SetValue(const AnsiString& Value) override;
 };
 
+// Shortcuts (TShortCut): the key as text ("Ctrl+S"), "(None)" for none; the value list holds "(None)"
+// and the usual menu keys. SetValue takes a key's text in any letter case, "(None)" or nothing for
+// none, or a number as TIntegerProperty does. The default editor of TShortCut.
+class TShortCutProperty : public TIntegerProperty {
+    VCL_CLASS(TShortCutProperty, TIntegerProperty)
+public:
+    TPropertyAttributes GetAttributes() override; // + paValueList
+    AnsiString GetValue() override;
+    void GetValues(TGetStrProc Proc) override;
+    void SetValue(const AnsiString& Value) override;
+};
+
 // Characters: a printable character (33..127) as itself, others as #n. SetValue takes one character,
 // #n, or nothing (character 0).
 class TCharProperty : public TOrdinalProperty {

@@ -1,9 +1,11 @@
 // Property editors and their registry.
 #include <gtest/gtest.h>
 
+#include <vcl/ActnList.h>
 #include <vcl/Controls.h>
 #include <vcl/DsgnIntf.h>
 #include <vcl/Graphics.h>
+#include <vcl/Menus.h>
 
 #include <algorithm>
 #include <memory>
@@ -102,13 +104,14 @@ class TEditorC : public TStringProperty {
     VCL_CLASS(TEditorC, TStringProperty)
 };
 
-// A component with a colour and a cursor, the integer types whose values have names.
+// A component with a colour, a cursor and a shortcut, the integer types whose values have names.
 class TDsgnPainted : public TComponent {
     VCL_CLASS(TDsgnPainted, TComponent)
 public:
     using TComponent::TComponent;
     TColor FColour = clWindow;
     TCursor FPointer = crDefault;
+    TShortCut FKey = 0;
 };
 
 // Collects strings through a platform event.
@@ -126,7 +129,8 @@ VCL_PUBLISHED(TDsgnFont,
 
 VCL_PUBLISHED(TDsgnPainted,
     Property("Colour",  &TDsgnPainted::FColour,  &TDsgnPainted::FColour),
-    Property("Pointer", &TDsgnPainted::FPointer, &TDsgnPainted::FPointer))
+    Property("Pointer", &TDsgnPainted::FPointer, &TDsgnPainted::FPointer),
+    Property("Key",     &TDsgnPainted::FKey,     &TDsgnPainted::FKey).Type(TypeInfoShortCut()))
 
 VCL_PUBLISHED(TDsgnThing,
     Property("Count",  &TDsgnThing::FCount,  &TDsgnThing::FCount),
@@ -528,6 +532,33 @@ TEST_F(DsgnIntf, ColoursAndCursorsGoByTheirNames) {
     EXPECT_THROW(pointer->SetValue("crNoSuchCursor"), EConvertError);
     EXPECT_THROW(pointer->SetValue("40000"), EPropertyError); // outside TCursor
     EXPECT_EQ(painted->FPointer, static_cast<TCursor>(5));
+}
+
+TEST_F(DsgnIntf, ShortCutsGoByTheirKeys) {
+    auto* painted = new TDsgnPainted(form.get());
+    painted->SetName("Painted");
+    auto key = EditorFor("Key", {painted});
+    EXPECT_EQ(key->ClassType(), TShortCutProperty::StaticClass());
+    EXPECT_EQ(key->GetValue(), "(None)");
+    const std::vector<AnsiString> keys = ValuesOf(*key);
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.front(), "(None)");
+    for (const char* name : {"Ctrl+S", "F5", "Shift+Ctrl+F12", "Shift+Del"})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), name), keys.end()) << name;
+    for (const AnsiString& k : keys) { // every entry of the list is a key the editor takes
+        key->SetValue(k);
+        EXPECT_EQ(key->GetValue(), k);
+    }
+    key->SetValue("ctrl+s");
+    EXPECT_EQ(painted->FKey, TextToShortCut("Ctrl+S"));
+    EXPECT_EQ(key->GetValue(), "Ctrl+S");
+    key->SetValue("16464"); // Ctrl+P as a number
+    EXPECT_EQ(key->GetValue(), "Ctrl+P");
+    key->SetValue("");
+    EXPECT_EQ(painted->FKey, 0);
+    EXPECT_THROW(key->SetValue("Ctrl+Nothing"), EPropertyError);
+    EXPECT_THROW(key->SetValue("70000"), EPropertyError); // outside TShortCut
+    EXPECT_EQ(painted->FKey, 0);
 }
 
 TEST_F(DsgnIntf, CharactersAsThemselvesOrByCode) {

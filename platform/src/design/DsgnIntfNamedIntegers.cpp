@@ -1,8 +1,11 @@
-// The editors of integer types whose values have names: colours and cursors. The Object Inspector shows
-// clBtnFace and crHandPoint where a plain integer editor shows -2147483633 and 21, and offers the names.
+// The editors of integer types whose values have names: colours, cursors and shortcuts. The Object
+// Inspector shows clBtnFace, crHandPoint and Ctrl+S where a plain integer editor shows -2147483633, -21
+// and 16467, and offers the names.
+#include <vcl/ActnList.h>
 #include <vcl/Controls.h>
 #include <vcl/DsgnIntf.h>
 #include <vcl/Graphics.h>
+#include <vcl/Menus.h>
 #include <vcl/SysUtils.h>
 #include <vcl/TypInfo.h>
 
@@ -10,12 +13,15 @@ namespace vcl {
 
 VCL_PUBLISHED(TColorProperty)
 VCL_PUBLISHED(TCursorProperty)
+VCL_PUBLISHED(TShortCutProperty)
 
 namespace {
 
 void ListNames(PTypeInfo type, const TGetStrProc& proc) {
     for (const TIdentMapEntry& e : type->Data.Idents) proc(e.Name);
 }
+
+constexpr const char* NoShortCut = "(None)";
 
 } // namespace
 
@@ -62,6 +68,44 @@ void TCursorProperty::SetValue(const AnsiString& Value) {
         return;
     }
     TIntegerProperty::SetValue(Value);
+}
+
+TPropertyAttributes TShortCutProperty::GetAttributes() {
+    return TIntegerProperty::GetAttributes() + TPropertyAttributes{paValueList};
+}
+
+AnsiString TShortCutProperty::GetValue() {
+    const TShortCut key = GetOrdValue();
+    if (key == 0) return NoShortCut;
+    const AnsiString text = ShortCutToText(key);
+    return text.empty() ? TIntegerProperty::GetValue() : text;
+}
+
+void TShortCutProperty::GetValues(TGetStrProc Proc) {
+    // The keys menus are usually given, as the platform's own list has them.
+    Proc(NoShortCut);
+    for (char c = 'A'; c <= 'Z'; ++c) Proc(AnsiString("Ctrl+") + c);
+    for (const char* mods : {"", "Ctrl+", "Shift+", "Shift+Ctrl+"})
+        for (int f = 1; f <= 12; ++f) Proc(mods + AnsiString("F") + IntToStr(f));
+    for (const char* key :
+         {"Ins", "Shift+Ins", "Ctrl+Ins", "Del", "Shift+Del", "Ctrl+Del", "Alt+BkSp", "Shift+Alt+BkSp"})
+        Proc(key);
+}
+
+void TShortCutProperty::SetValue(const AnsiString& Value) {
+    const AnsiString text = Trim(Value);
+    if (text.empty() || SameText(text, NoShortCut)) {
+        SetOrdValue(0);
+        return;
+    }
+    if (const TShortCut key = TextToShortCut(text); key != 0) {
+        SetOrdValue(key);
+        return;
+    }
+    Integer number = 0;
+    if (!TryStrToInt(text, number))
+        throw EPropertyError("'" + Value + "' is not a key for property " + Describe());
+    TIntegerProperty::SetValue(text);
 }
 
 } // namespace vcl

@@ -1,4 +1,5 @@
 // The property-editor registry: which editor class suits a property, and the making of editors.
+#include <vcl/ActnList.h>
 #include <vcl/Controls.h>
 #include <vcl/DsgnIntf.h>
 #include <vcl/Graphics.h>
@@ -84,6 +85,7 @@ TClass GetDefaultEditorClass(PTypeInfo propertyType) {
         // Integers whose values have names of their own: shown and chosen by the names.
         if (propertyType == TypeInfoColor()) return TColorProperty::StaticClass();
         if (propertyType == TypeInfoOf<TCursor>()) return TCursorProperty::StaticClass();
+        if (propertyType == TypeInfoShortCut()) return TShortCutProperty::StaticClass();
         return TIntegerProperty::StaticClass();
     case tkChar:
     case tkWChar:
