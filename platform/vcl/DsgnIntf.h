@@ -240,6 +240,18 @@ public:
     void SetValue(const AnsiString& Value) override;
 };
 
+// Modal results (TModalResult): mrNone .. mrAll by name, another value as its number; the value list
+// holds the names. SetValue takes a name in any letter case or a number as TIntegerProperty does. The
+// default editor of TModalResult.
+class TModalResultProperty : public TIntegerProperty {
+    VCL_CLASS(TModalResultProperty, TIntegerProperty)
+public:
+    TPropertyAttributes GetAttributes() override; // + paValueList
+    AnsiString GetValue() override;
+    void GetValues(TGetStrProc Proc) override;
+    void SetValue(const AnsiString& Value) override;
+};
+
 // Shortcuts (TShortCut): the key as text ("Ctrl+S"), "(None)" for none; the value list holds "(None)"
 // and the usual menu keys. SetValue takes a key's text in any letter case, "(None)" or nothing for
 // none, or a number as TIntegerProperty does. The default editor of TShortCut.

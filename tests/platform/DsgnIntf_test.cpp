@@ -104,7 +104,8 @@ class TEditorC : public TStringProperty {
     VCL_CLASS(TEditorC, TStringProperty)
 };
 
-// A component with a colour, a cursor and a shortcut, the integer types whose values have names.
+// A component with a colour, a cursor, a shortcut and a modal result: integer types whose values have
+// names.
 class TDsgnPainted : public TComponent {
     VCL_CLASS(TDsgnPainted, TComponent)
 public:
@@ -112,6 +113,7 @@ public:
     TColor FColour = clWindow;
     TCursor FPointer = crDefault;
     TShortCut FKey = 0;
+    TModalResult FResult = mrNone;
 };
 
 // Collects strings through a platform event.
@@ -130,7 +132,8 @@ VCL_PUBLISHED(TDsgnFont,
 VCL_PUBLISHED(TDsgnPainted,
     Property("Colour",  &TDsgnPainted::FColour,  &TDsgnPainted::FColour),
     Property("Pointer", &TDsgnPainted::FPointer, &TDsgnPainted::FPointer),
-    Property("Key",     &TDsgnPainted::FKey,     &TDsgnPainted::FKey).Type(TypeInfoShortCut()))
+    Property("Key",     &TDsgnPainted::FKey,     &TDsgnPainted::FKey).Type(TypeInfoShortCut()),
+    Property("Result",  &TDsgnPainted::FResult,  &TDsgnPainted::FResult).Type(TypeInfoModalResult()))
 
 VCL_PUBLISHED(TDsgnThing,
     Property("Count",  &TDsgnThing::FCount,  &TDsgnThing::FCount),
@@ -532,6 +535,24 @@ TEST_F(DsgnIntf, ColoursAndCursorsGoByTheirNames) {
     EXPECT_THROW(pointer->SetValue("crNoSuchCursor"), EConvertError);
     EXPECT_THROW(pointer->SetValue("40000"), EPropertyError); // outside TCursor
     EXPECT_EQ(painted->FPointer, static_cast<TCursor>(5));
+}
+
+TEST_F(DsgnIntf, ModalResultsGoByTheirNames) {
+    auto* painted = new TDsgnPainted(form.get());
+    painted->SetName("Painted");
+    auto result = EditorFor("Result", {painted});
+    EXPECT_EQ(result->ClassType(), TModalResultProperty::StaticClass());
+    EXPECT_EQ(result->GetValue(), "mrNone");
+    EXPECT_EQ(ValuesOf(*result), (std::vector<AnsiString>{"mrNone", "mrOk", "mrCancel", "mrAbort", "mrRetry",
+                                                          "mrIgnore", "mrYes", "mrNo", "mrAll"}));
+    result->SetValue("MROK");
+    EXPECT_EQ(painted->FResult, mrOk);
+    result->SetValue("2");
+    EXPECT_EQ(result->GetValue(), "mrCancel");
+    result->SetValue("42"); // a result of the program's own
+    EXPECT_EQ(result->GetValue(), "42");
+    EXPECT_THROW(result->SetValue("mrMaybe"), EConvertError);
+    EXPECT_EQ(painted->FResult, 42);
 }
 
 TEST_F(DsgnIntf, ShortCutsGoByTheirKeys) {

@@ -1,6 +1,6 @@
-// The editors of integer types whose values have names: colours, cursors and shortcuts. The Object
-// Inspector shows clBtnFace, crHandPoint and Ctrl+S where a plain integer editor shows -2147483633, -21
-// and 16467, and offers the names.
+// The editors of integer types whose values have names: colours, cursors, modal results and shortcuts.
+// The Object Inspector shows clBtnFace, crHandPoint, mrOk and Ctrl+S where a plain integer editor shows
+// -2147483633, -21, 1 and 16467, and offers the names.
 #include <vcl/ActnList.h>
 #include <vcl/Controls.h>
 #include <vcl/DsgnIntf.h>
@@ -9,10 +9,13 @@
 #include <vcl/SysUtils.h>
 #include <vcl/TypInfo.h>
 
+#include <array>
+
 namespace vcl {
 
 VCL_PUBLISHED(TColorProperty)
 VCL_PUBLISHED(TCursorProperty)
+VCL_PUBLISHED(TModalResultProperty)
 VCL_PUBLISHED(TShortCutProperty)
 
 namespace {
@@ -22,6 +25,9 @@ void ListNames(PTypeInfo type, const TGetStrProc& proc) {
 }
 
 constexpr const char* NoShortCut = "(None)";
+
+constexpr std::array<const char*, 9> ModalResults{"mrNone",   "mrOk",  "mrCancel", "mrAbort", "mrRetry",
+                                                  "mrIgnore", "mrYes", "mrNo",     "mrAll"};
 
 } // namespace
 
@@ -67,6 +73,31 @@ void TCursorProperty::SetValue(const AnsiString& Value) {
         SetOrdValue(cursor);
         return;
     }
+    TIntegerProperty::SetValue(Value);
+}
+
+TPropertyAttributes TModalResultProperty::GetAttributes() {
+    return TIntegerProperty::GetAttributes() + TPropertyAttributes{paValueList};
+}
+
+AnsiString TModalResultProperty::GetValue() {
+    const Integer result = GetOrdValue();
+    if (result >= 0 && static_cast<std::size_t>(result) < ModalResults.size())
+        return ModalResults[static_cast<std::size_t>(result)];
+    return TIntegerProperty::GetValue();
+}
+
+void TModalResultProperty::GetValues(TGetStrProc Proc) {
+    for (const char* name : ModalResults) Proc(name);
+}
+
+void TModalResultProperty::SetValue(const AnsiString& Value) {
+    const AnsiString text = Trim(Value);
+    for (std::size_t i = 0; i < ModalResults.size(); ++i)
+        if (SameText(text, ModalResults[i])) {
+            SetOrdValue(static_cast<Integer>(i));
+            return;
+        }
     TIntegerProperty::SetValue(Value);
 }
 

@@ -86,6 +86,7 @@ TClass GetDefaultEditorClass(PTypeInfo propertyType) {
         if (propertyType == TypeInfoColor()) return TColorProperty::StaticClass();
         if (propertyType == TypeInfoOf<TCursor>()) return TCursorProperty::StaticClass();
         if (propertyType == TypeInfoShortCut()) return TShortCutProperty::StaticClass();
+        if (propertyType == TypeInfoModalResult()) return TModalResultProperty::StaticClass();
         return TIntegerProperty::StaticClass();
     case tkChar:
     case tkWChar:
