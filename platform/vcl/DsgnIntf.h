@@ -216,11 +216,12 @@ public:
     void SetValue(const AnsiString& Value) override;
 };
 
-// Colours (TColor): the colour's name when it has one (clBtnFace), else $00BBGGRR; the value list
-// holds the names in the platform's order. SetValue takes a name in any letter case or a number
-// (decimal or $hex); another text raises EPropertyError. The default editor of TColor.
-class TColorProperty : public TIntegerProperty {
-    VCL_CLASS(TColorProperty, TIntegerProperty)
+// Integers of a type that names some of its values (its Idents, as colours, cursors and character
+// sets have them): the value's name when it has one, else the number; the value list holds the names
+// in the type's order. SetValue takes a name in any letter case or a number as TIntegerProperty does.
+// The default editor of such a type.
+class TNamedIntegerProperty : public TIntegerProperty {
+    VCL_CLASS(TNamedIntegerProperty, TIntegerProperty)
 public:
     TPropertyAttributes GetAttributes() override; // + paValueList
     AnsiString GetValue() override;
@@ -228,16 +229,25 @@ public:
     void SetValue(const AnsiString& Value) override;
 };
 
-// Cursors (TCursor): the cursor's name (crDefault) when it has one, else its number; the value list
-// holds the names, sorted. SetValue takes a name in any letter case or a number as TIntegerProperty
-// does. The default editor of TCursor.
-class TCursorProperty : public TIntegerProperty {
-    VCL_CLASS(TCursorProperty, TIntegerProperty)
+// Colours (TColor): a colour without a name shows as $00BBGGRR; SetValue takes a name in any letter
+// case or a number (decimal or $hex), another text raises EPropertyError.
+class TColorProperty : public TNamedIntegerProperty {
+    VCL_CLASS(TColorProperty, TNamedIntegerProperty)
 public:
-    TPropertyAttributes GetAttributes() override; // + paValueList, paSortList
     AnsiString GetValue() override;
-    void GetValues(TGetStrProc Proc) override;
     void SetValue(const AnsiString& Value) override;
+};
+
+// Cursors (TCursor): the names, sorted in the value list.
+class TCursorProperty : public TNamedIntegerProperty {
+    VCL_CLASS(TCursorProperty, TNamedIntegerProperty)
+public:
+    TPropertyAttributes GetAttributes() override; // + paSortList
+};
+
+// Character sets of fonts (TFontCharset): DEFAULT_CHARSET and the others by name.
+class TFontCharsetProperty : public TNamedIntegerProperty {
+    VCL_CLASS(TFontCharsetProperty, TNamedIntegerProperty)
 };
 
 // Modal results (TModalResult): mrNone .. mrAll by name, another value as its number; the value list

@@ -114,7 +114,15 @@ public:
     TCursor FPointer = crDefault;
     TShortCut FKey = 0;
     TModalResult FResult = mrNone;
+    TFontCharset FCharset = DEFAULT_CHARSET;
+    Integer FLevel = 0;
 };
+
+// A type of the program's own that names some of its values.
+PTypeInfo LevelType() {
+    static const PTypeInfo t = MakeIntegerType("TDsgnLevel", 0, 10, otSLong, {{0, "lvLow"}, {10, "lvHigh"}});
+    return t;
+}
 
 // Collects strings through a platform event.
 class TCollector : public TObject {
@@ -133,7 +141,9 @@ VCL_PUBLISHED(TDsgnPainted,
     Property("Colour",  &TDsgnPainted::FColour,  &TDsgnPainted::FColour),
     Property("Pointer", &TDsgnPainted::FPointer, &TDsgnPainted::FPointer),
     Property("Key",     &TDsgnPainted::FKey,     &TDsgnPainted::FKey).Type(TypeInfoShortCut()),
-    Property("Result",  &TDsgnPainted::FResult,  &TDsgnPainted::FResult).Type(TypeInfoModalResult()))
+    Property("Result",  &TDsgnPainted::FResult,  &TDsgnPainted::FResult).Type(TypeInfoModalResult()),
+    Property("Charset", &TDsgnPainted::FCharset, &TDsgnPainted::FCharset),
+    Property("Level",   &TDsgnPainted::FLevel,   &TDsgnPainted::FLevel).Type(LevelType()))
 
 VCL_PUBLISHED(TDsgnThing,
     Property("Count",  &TDsgnThing::FCount,  &TDsgnThing::FCount),
@@ -484,8 +494,9 @@ TEST_F(DsgnIntf, IntegersParseAndCheckTheirRange) {
     EXPECT_THROW(limit->SetValue("4294967296"), EPropertyError);
 }
 
-// Colours and cursors show their names, offer them, and take a name in any case or a number.
-TEST_F(DsgnIntf, ColoursAndCursorsGoByTheirNames) {
+// Colours, cursors and other integers with names show them, offer them, and take a name in any case
+// or a number.
+TEST_F(DsgnIntf, ColoursCursorsAndOtherNamedIntegersGoByTheirNames) {
     auto* painted = new TDsgnPainted(form.get());
     painted->SetName("Painted");
     auto colour = EditorFor("Colour", {painted});
@@ -535,6 +546,22 @@ TEST_F(DsgnIntf, ColoursAndCursorsGoByTheirNames) {
     EXPECT_THROW(pointer->SetValue("crNoSuchCursor"), EConvertError);
     EXPECT_THROW(pointer->SetValue("40000"), EPropertyError); // outside TCursor
     EXPECT_EQ(painted->FPointer, static_cast<TCursor>(5));
+
+    // Character sets, and any integer type that names values, by the same names.
+    auto charset = EditorFor("Charset", {painted});
+    EXPECT_EQ(charset->ClassType(), TFontCharsetProperty::StaticClass());
+    EXPECT_EQ(charset->GetValue(), "DEFAULT_CHARSET");
+    charset->SetValue("ansi_charset");
+    EXPECT_EQ(painted->FCharset, ANSI_CHARSET);
+    auto level = EditorFor("Level", {painted});
+    EXPECT_EQ(level->ClassType(), TNamedIntegerProperty::StaticClass());
+    EXPECT_EQ(ValuesOf(*level), (std::vector<AnsiString>{"lvLow", "lvHigh"}));
+    level->SetValue("LVHIGH");
+    EXPECT_EQ(painted->FLevel, 10);
+    EXPECT_EQ(level->GetValue(), "lvHigh");
+    level->SetValue("3");
+    EXPECT_EQ(level->GetValue(), "3");
+    EXPECT_THROW(level->SetValue("11"), EPropertyError);
 }
 
 TEST_F(DsgnIntf, ModalResultsGoByTheirNames) {

@@ -1,6 +1,7 @@
-// The editors of integer types whose values have names: colours, cursors, modal results and shortcuts.
-// The Object Inspector shows clBtnFace, crHandPoint, mrOk and Ctrl+S where a plain integer editor shows
-// -2147483633, -21, 1 and 16467, and offers the names.
+// The editors of integer types whose values have names: those the type names (colours, cursors,
+// character sets, any type with Idents), modal results and shortcuts. The Object Inspector shows
+// clBtnFace, crHandPoint, mrOk and Ctrl+S where a plain integer editor shows -2147483633, -21, 1 and
+// 16467, and offers the names.
 #include <vcl/ActnList.h>
 #include <vcl/Controls.h>
 #include <vcl/DsgnIntf.h>
@@ -13,16 +14,14 @@
 
 namespace vcl {
 
+VCL_PUBLISHED(TNamedIntegerProperty)
 VCL_PUBLISHED(TColorProperty)
 VCL_PUBLISHED(TCursorProperty)
+VCL_PUBLISHED(TFontCharsetProperty)
 VCL_PUBLISHED(TModalResultProperty)
 VCL_PUBLISHED(TShortCutProperty)
 
 namespace {
-
-void ListNames(PTypeInfo type, const TGetStrProc& proc) {
-    for (const TIdentMapEntry& e : type->Data.Idents) proc(e.Name);
-}
 
 constexpr const char* NoShortCut = "(None)";
 
@@ -31,16 +30,31 @@ constexpr std::array<const char*, 9> ModalResults{"mrNone",   "mrOk",  "mrCancel
 
 } // namespace
 
-TPropertyAttributes TColorProperty::GetAttributes() {
+TPropertyAttributes TNamedIntegerProperty::GetAttributes() {
     return TIntegerProperty::GetAttributes() + TPropertyAttributes{paValueList};
+}
+
+AnsiString TNamedIntegerProperty::GetValue() {
+    AnsiString name;
+    if (IntToIdent(GetPropType(), GetOrdValue(), name)) return name;
+    return TIntegerProperty::GetValue();
+}
+
+void TNamedIntegerProperty::GetValues(TGetStrProc Proc) {
+    for (const TIdentMapEntry& e : GetPropType()->Data.Idents) Proc(e.Name);
+}
+
+void TNamedIntegerProperty::SetValue(const AnsiString& Value) {
+    Integer value = 0;
+    if (IdentToInt(GetPropType(), Trim(Value), value)) {
+        SetOrdValue(value);
+        return;
+    }
+    TIntegerProperty::SetValue(Value);
 }
 
 AnsiString TColorProperty::GetValue() {
     return ColorToString(static_cast<TColor>(GetOrdValue()));
-}
-
-void TColorProperty::GetValues(TGetStrProc Proc) {
-    ListNames(GetPropType(), Proc);
 }
 
 void TColorProperty::SetValue(const AnsiString& Value) {
@@ -54,26 +68,7 @@ void TColorProperty::SetValue(const AnsiString& Value) {
 }
 
 TPropertyAttributes TCursorProperty::GetAttributes() {
-    return TIntegerProperty::GetAttributes() + TPropertyAttributes{paValueList, paSortList};
-}
-
-AnsiString TCursorProperty::GetValue() {
-    AnsiString name;
-    if (IntToIdent(GetPropType(), GetOrdValue(), name)) return name;
-    return TIntegerProperty::GetValue();
-}
-
-void TCursorProperty::GetValues(TGetStrProc Proc) {
-    ListNames(GetPropType(), Proc);
-}
-
-void TCursorProperty::SetValue(const AnsiString& Value) {
-    Integer cursor = 0;
-    if (IdentToInt(GetPropType(), Trim(Value), cursor)) {
-        SetOrdValue(cursor);
-        return;
-    }
-    TIntegerProperty::SetValue(Value);
+    return TNamedIntegerProperty::GetAttributes() + TPropertyAttributes{paSortList};
 }
 
 TPropertyAttributes TModalResultProperty::GetAttributes() {

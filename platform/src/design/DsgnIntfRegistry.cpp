@@ -82,11 +82,13 @@ TClass GetDefaultEditorClass(PTypeInfo propertyType) {
     if (propertyType == nullptr) return nullptr;
     switch (propertyType->Kind) {
     case tkInteger:
-        // Integers whose values have names of their own: shown and chosen by the names.
+        // Integers whose values have names: shown and chosen by the names.
         if (propertyType == TypeInfoColor()) return TColorProperty::StaticClass();
         if (propertyType == TypeInfoOf<TCursor>()) return TCursorProperty::StaticClass();
+        if (propertyType == TypeInfoOf<TFontCharset>()) return TFontCharsetProperty::StaticClass();
         if (propertyType == TypeInfoShortCut()) return TShortCutProperty::StaticClass();
         if (propertyType == TypeInfoModalResult()) return TModalResultProperty::StaticClass();
+        if (!propertyType->Data.Idents.empty()) return TNamedIntegerProperty::StaticClass();
         return TIntegerProperty::StaticClass();
     case tkChar:
     case tkWChar:
