@@ -151,8 +151,8 @@ void TQtPageControlPeer::SetFont(const TFont& font) {
 namespace {
 constexpr std::size_t MaxTabs = 1024;
 
-// A shown tab bar lays out all its tabs again at each one added or changed; hidden, it does so once
-// when shown. A bar of thousands of tabs took minutes to fill otherwise.
+// A shown tab bar lays out all its tabs again at each caption or picture changed; hidden, it does so
+// once when shown again. (Adding a tab lays them out either way: see SetTabs.)
 class TTabBarChange {
 public:
     explicit TTabBarChange(QTabBar* tabs) : FTabs(tabs), FShown(!tabs->isHidden()), FBlock(tabs) {
