@@ -271,7 +271,6 @@ void TQtToolButtonWidget::paintEvent(QPaintEvent*) {
 
 TQtToolButtonPeer::TQtToolButtonPeer(TToolButton& button)
     : TQtPeer(button, new TQtToolButtonWidget, QPalette::Button, QPalette::ButtonText) {
-    LimitSize(MaxStyledSize);
     FWidget->setCheckable(true);
     FWidget->setFocusPolicy(Qt::NoFocus);
     FWidget->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -190,7 +190,6 @@ QRect TQtSpinWidget::ButtonRect(bool up) const {
 
 TQtSpinEditPeer::TQtSpinEditPeer(TSpinEdit& spin)
     : TQtWinPeer(spin, new TQtSpinWidget, QPalette::Base, QPalette::Text), FSpin(spin) {
-    LimitSize(MaxStyledSize);
     TQtSpinWidget* w = FWidget;
     w->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     w->setAccelerated(false);

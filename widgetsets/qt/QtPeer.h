@@ -5,7 +5,10 @@
 // Internal to the widgetset.
 #pragma once
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QObject>
 #include <QPalette>
@@ -14,6 +17,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include <vcl/Controls.h>
 #include <vcl/Forms.h>
@@ -140,6 +144,12 @@ QRect WidgetGeometry(Int64 left, Int64 top, Int64 width, Int64 height, Int64 min
 // combo boxes, spin edits: an image of width x height in memory at each paint). A control larger than
 // that shows this much of itself; at 65535 x 65535 the picture took 16 GB.
 constexpr Int64 MaxStyledSize = 4096;
+// The largest side of a widget of type W: MaxStyledSize for those the style paints whole.
+template <class W>
+constexpr Int64 MaxWidgetSide = std::is_base_of_v<QAbstractButton, W> || std::is_base_of_v<QComboBox, W> ||
+                                        std::is_base_of_v<QAbstractSpinBox, W>
+                                    ? MaxStyledSize
+                                    : QWIDGETSIZE_MAX;
 
 // A peer of the kind I on a widget of type W.
 //
@@ -173,8 +183,8 @@ public:
     TControl& Control() const { return *FLink->Control(); }
 
     void SetBounds(Integer left, Integer top, Integer width, Integer height) override {
-        FWidget->setGeometry(
-            WidgetGeometry(Int64{left} + FOffset.x(), Int64{top} + FOffset.y(), width, height, 0, FMaxSize));
+        FWidget->setGeometry(WidgetGeometry(Int64{left} + FOffset.x(), Int64{top} + FOffset.y(), width,
+                                            height, 0, MaxWidgetSide<W>));
     }
     // A designer shows the controls that are hidden at run time.
     void SetVisible(bool visible) override { FWidget->setVisible(visible || Control().Is(csDesigning)); }
@@ -202,8 +212,6 @@ protected:
     TPeerLink* Link() const { return FLink; }
     // Where the control's coordinates start in the parent widget.
     QPoint Offset() const { return FOffset; }
-    // Keeps the widget's sides within max (MaxStyledSize for a widget that the style paints whole).
-    void LimitSize(Int64 max) { FMaxSize = max; }
 
     void SetPaletteColor(QPalette::ColorRole role, const QColor& c) {
         QPalette p = FWidget->palette();
@@ -218,7 +226,6 @@ protected:
 private:
     TPeerLink* FLink;
     QPoint FOffset;
-    Int64 FMaxSize = QWIDGETSIZE_MAX;
     QPalette::ColorRole FRole;
     QPalette::ColorRole FTextRole;
 };

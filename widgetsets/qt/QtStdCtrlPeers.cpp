@@ -414,7 +414,6 @@ protected:
 class TQtSpeedButtonPeer final : public TQtPeer<TSpeedButtonPeer, TQtToolButton> {
 public:
     explicit TQtSpeedButtonPeer(TSpeedButton& button) : TQtPeer(button, new TQtToolButton), FButton(button) {
-        LimitSize(MaxStyledSize);
         FWidget->setCheckable(true);
         FWidget->setFocusPolicy(Qt::NoFocus);
         FWidget->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

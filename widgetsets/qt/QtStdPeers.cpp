@@ -186,7 +186,6 @@ void TQtComboWidget::hidePopup() {
 
 TQtComboBoxPeer::TQtComboBoxPeer(TCustomComboBox& combo)
     : TQtWinPeer(combo, new TQtComboWidget, QPalette::Base, QPalette::Text), FCombo(combo) {
-    LimitSize(MaxStyledSize);
     TQtComboWidget* w = FWidget;
     w->setEditable(true);
     w->setInsertPolicy(QComboBox::NoInsert);
@@ -529,7 +528,6 @@ void TQtCheckBoxPeer::SetAlignment(TAlignment alignment) {
 template <class I>
 TQtButtonPeerBase<I>::TQtButtonPeerBase(TButton& button)
     : TQtWinPeer<I, QPushButton>(button, new QPushButton, QPalette::Button, QPalette::ButtonText) {
-    this->LimitSize(MaxStyledSize);
     QPushButton* w = this->FWidget;
     // Return and Escape are the model's (its form's default and cancel buttons).
     w->setAutoDefault(false);
