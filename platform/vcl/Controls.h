@@ -213,6 +213,10 @@ public:
     void Hide() { SetVisible(false); }
     // Visible and so are all its parents.
     bool IsShowing() const;
+    // Whether its window shows where its parent's does: when Visible, and also when not while it is
+    // designed (a designer shows what the program hides, so that it can be worked on), unless it
+    // hides at design time too (a page that is not its page control's active page).
+    bool IsDesignVisible() const { return FVisible || (Is(csDesigning) && !FNoDesignVisible); }
     bool GetEnabled() const { return FEnabled; }
     void SetEnabled(bool value);
     // Enabled and so are all its parents: a person can reach it.
@@ -327,6 +331,10 @@ protected:
     // What a person's click on the control does; Click() for most controls, Toggle for a check box.
     virtual void UserClick() { Click(); }
 
+    // For controls of which their container shows one at a time (pages): when not Visible, they are
+    // hidden at design time as well.
+    void SetNoDesignVisible(bool value);
+
     // The text as this control would store it (an edit applies CharCase).
     virtual TCaption AdjustText(const TCaption& value) const { return value; }
     // Runs after FText changed through SetText; tells the peer. Edits and combo boxes report Change().
@@ -376,6 +384,7 @@ private:
     Integer FHeight = 0;
     TAlign FAlign = alNone;
     bool FVisible = true;
+    bool FNoDesignVisible = false;
     bool FEnabled = true;
     TCaption FText;
     TColor FColor = clWindow;

@@ -2,6 +2,9 @@
 // undo.
 #include "WorkbenchFixture.h"
 
+#include <fstream>
+
+#include <vcl/ComCtrls.h>
 #include <vcl/Controls.h>
 #include <vcl/ExtCtrls.h>
 
@@ -116,6 +119,112 @@ TEST_F(Workbench, AScrolledScrollBoxIsHitAndDroppedIntoWhereItsControlsShow) {
     ASSERT_EQ(dynamic_cast<vcl::TControl*>(dropped)->GetParent(), box);
     EXPECT_EQ(BoundsOf(*dropped).Left, 104);
     EXPECT_EQ(BoundsOf(*dropped).Top, 52 + 300);
+}
+
+// Two buttons at the same place on two pages, a button the program hides, pages inside a page, and
+// the pages of a container the program lacks (placeholders without bounds).
+constexpr const char* PagesForm = R"(object PagesForm: TForm
+  Width = 420
+  Height = 320
+  object Pages: TPageControl
+    Left = 8
+    Top = 8
+    Width = 300
+    Height = 200
+    ActivePage = First
+    object First: TTabSheet
+      Caption = 'First'
+      object FirstButton: TButton
+        Left = 16
+        Top = 16
+        Width = 75
+        Height = 25
+      end
+      object HiddenButton: TButton
+        Left = 16
+        Top = 80
+        Width = 75
+        Height = 25
+        Visible = False
+      end
+    end
+    object Second: TTabSheet
+      Caption = 'Second'
+      object SecondButton: TButton
+        Left = 16
+        Top = 16
+        Width = 75
+        Height = 25
+      end
+      object Inner: TPageControl
+        Left = 120
+        Top = 40
+        Width = 150
+        Height = 100
+        ActivePage = InnerA
+        object InnerA: TTabSheet
+        end
+        object InnerB: TTabSheet
+          object DeepButton: TButton
+            Left = 8
+            Top = 8
+            Width = 75
+            Height = 25
+          end
+        end
+      end
+    end
+  end
+  object Book: TSomeonesNotebook
+    Left = 8
+    Top = 220
+    Width = 200
+    Height = 60
+    object PageOne: TSomeonesPage
+    end
+    object PageTwo: TSomeonesPage
+    end
+  end
+end
+)";
+
+// What the surface shows of page controls is their active pages: the controls of the others are not
+// hit (though later in the list, on top), while a control the program hides still is. Selecting a
+// control on a page that is not showing brings its pages forward, and the form is then modified.
+TEST_F(Workbench, OnlyActivePagesAreHitAndSelectingOnAnotherPageBringsItForward) {
+    const std::string path = TempFile("pages.form");
+    std::ofstream(path, std::ios::binary) << PagesForm;
+    designer.Open(path);
+    ASSERT_FALSE(designer.Modified());
+    auto centre = [&](const char* name) {
+        const vcl::TRect r = designer.BoundsOnForm(dynamic_cast<vcl::TControl&>(Get(name)));
+        return vcl::Point(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
+    };
+    auto& pages = dynamic_cast<vcl::TPageControl&>(Get("Pages"));
+    auto& inner = dynamic_cast<vcl::TPageControl&>(Get("Inner"));
+    EXPECT_EQ(designer.ControlAt(centre("FirstButton")), &Get("FirstButton"));
+    EXPECT_EQ(designer.ControlAt(centre("HiddenButton")), &Get("HiddenButton"));
+    EXPECT_TRUE(dynamic_cast<vcl::TControl&>(Get("HiddenButton")).IsDesignVisible());
+    EXPECT_FALSE(dynamic_cast<vcl::TControl&>(Get("Second")).IsDesignVisible());
+    EXPECT_EQ(designer.ContainerAt(vcl::Point(centre("FirstButton").X + 150, centre("FirstButton").Y)),
+              &Get("First"));
+    // Of the pages of a container the program lacks, the first shows.
+    EXPECT_TRUE(dynamic_cast<vcl::TControl&>(Get("PageOne")).IsDesignVisible());
+    EXPECT_FALSE(dynamic_cast<vcl::TControl&>(Get("PageTwo")).IsDesignVisible());
+    EXPECT_EQ(designer.ControlAt(centre("Book")), &Get("PageOne"));
+
+    designer.Select(&Get("DeepButton"));
+    EXPECT_EQ(pages.GetActivePage(), &Get("Second"));
+    EXPECT_EQ(inner.GetActivePage(), &Get("InnerB"));
+    EXPECT_TRUE(designer.Modified());
+    EXPECT_EQ(designer.ControlAt(centre("SecondButton")), &Get("SecondButton"));
+    EXPECT_EQ(designer.ControlAt(centre("DeepButton")), &Get("DeepButton"));
+    EXPECT_FALSE(dynamic_cast<vcl::TControl&>(Get("First")).IsDesignVisible());
+
+    designer.ShowPage(dynamic_cast<vcl::TTabSheet&>(Get("First")));
+    EXPECT_EQ(pages.GetActivePage(), &Get("First"));
+    EXPECT_EQ(inner.GetActivePage(), &Get("InnerB")); // the inner control keeps its page
+    EXPECT_EQ(designer.ControlAt(centre("FirstButton")), &Get("FirstButton"));
 }
 
 TEST_F(Workbench, DeletingAContainerTakesItsControlsAndUndoBringsBackTheBinding) {

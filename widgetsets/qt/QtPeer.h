@@ -186,8 +186,8 @@ public:
         FWidget->setGeometry(WidgetGeometry(Int64{left} + FOffset.x(), Int64{top} + FOffset.y(), width,
                                             height, 0, MaxWidgetSide<W>));
     }
-    // A designer shows the controls that are hidden at run time.
-    void SetVisible(bool visible) override { FWidget->setVisible(visible || Control().Is(csDesigning)); }
+    // A designer shows the controls that are hidden at run time (TControl::IsDesignVisible).
+    void SetVisible(bool visible) override { FWidget->setVisible(visible || Control().IsDesignVisible()); }
     void SetEnabled(bool enabled) override { FWidget->setEnabled(enabled); }
     void SetFont(const TFont& font) override {
         FWidget->setFont(ToQFont(font));

@@ -93,6 +93,13 @@ bool KeepEvent(const vcl::TReadProblem& problem, const std::vector<TKeptEvent>& 
     return false;
 }
 
+// The page that a component lies on (or is), nil for none.
+vcl::TTabSheet* PageOf(vcl::TComponent* c) {
+    for (auto* control = dynamic_cast<vcl::TControl*>(c); control != nullptr; control = control->GetParent())
+        if (auto* page = dynamic_cast<vcl::TTabSheet*>(control)) return page;
+    return nullptr;
+}
+
 } // namespace
 
 // Closes the running form's loop: a closed run window is freed from the message loop.
@@ -305,7 +312,7 @@ vcl::TControl* TDesigner::ControlAt(vcl::TPoint p) const {
         const auto& children = level->ControlList();
         // The last child lies on top.
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if (!Inside((*it)->GetBoundsRect(), local)) continue;
+            if (!(*it)->IsDesignVisible() || !Inside((*it)->GetBoundsRect(), local)) continue;
             found = *it;
             local = vcl::Point(local.X - found->GetLeft(), local.Y - found->GetTop());
             if (auto* w = dynamic_cast<vcl::TWinControl*>(found)) {
@@ -401,7 +408,23 @@ void TDesigner::Select(const std::vector<vcl::TComponent*>& components) {
         if (c != nullptr && !IsSelected(c)) FSelection.push_back(c);
     // The form goes with nothing else: selecting it among others selects the others.
     if (FSelection.size() > 1) std::erase(FSelection, static_cast<vcl::TComponent*>(FForm));
+    for (vcl::TComponent* c : FSelection)
+        if (vcl::TTabSheet* page = PageOf(c)) ShowPage(*page);
     SyncInspector();
+}
+
+void TDesigner::ShowPage(vcl::TTabSheet& page) {
+    bool changed = false;
+    for (vcl::TControl* c = &page; c != nullptr; c = c->GetParent()) {
+        auto* sheet = dynamic_cast<vcl::TTabSheet*>(c);
+        vcl::TPageControl* pages = sheet != nullptr ? sheet->GetPageControl() : nullptr;
+        if (pages == nullptr || pages->GetActivePage() == sheet) continue;
+        pages->SetActivePage(sheet);
+        changed = true;
+    }
+    if (!changed) return;
+    MarkModified();
+    Notify(TDesignChange::Values);
 }
 
 void TDesigner::ToggleSelection(vcl::TComponent* c) {

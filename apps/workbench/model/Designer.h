@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include <vcl/ComCtrls.h>
 #include <vcl/Controls.h>
 #include <vcl/DsgnIntf.h>
 #include <vcl/Filer.h>
@@ -130,6 +131,10 @@ public:
     void Select(const std::vector<vcl::TComponent*>& components);
     // Shift-click: adds the component or takes it out again.
     void ToggleSelection(vcl::TComponent* c);
+    // Makes the page its page control's active page, and so the pages that it lies on, as a click on
+    // its tab does; the form is then modified (ActivePage is written). Selecting a component brings
+    // the pages it lies on forward the same way.
+    void ShowPage(vcl::TTabSheet& page);
     // Rubber band: the controls and icons that the rectangle touches, among the children of the
     // container where the band started.
     void SelectInRect(vcl::TRect r);

@@ -5,9 +5,11 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTabBar>
 
 #include <cstdlib>
 
+#include <vcl/ComCtrls.h>
 #include <vcl/Palette.h>
 #include <vcl/SysUtils.h>
 
@@ -27,6 +29,17 @@ QRect ToQ(const vcl::TRect& r) {
 
 vcl::TPoint FromQ(const QPoint& p) {
     return vcl::Point(p.x(), p.y());
+}
+
+// The page whose tab lies under a point of the glass, nil when no tab does.
+vcl::TTabSheet* TabAt(const QWidget& glass, vcl::TPageControl& pages, QPoint at) {
+    QWidget* w = vcl::QtWidgetOf(pages);
+    auto* bar = w != nullptr ? w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (bar == nullptr || !bar->isVisible()) return nullptr;
+    const int index = bar->tabAt(bar->mapFromGlobal(glass.mapToGlobal(at)));
+    const std::vector<vcl::TTabSheet*> tabs = pages.TabPages();
+    return index >= 0 && static_cast<std::size_t>(index) < tabs.size() ? tabs[static_cast<std::size_t>(index)]
+                                                                       : nullptr;
 }
 
 // The eight handles of a rectangle, clockwise from the top-left corner.
@@ -134,6 +147,9 @@ protected:
                     }
             }
         vcl::TComponent* hit = FDesigner.ComponentAt(FromQ(FStart));
+        // A click on a page control's tab brings that page forward, as it does at run time.
+        if (auto* pages = dynamic_cast<vcl::TPageControl*>(hit))
+            if (vcl::TTabSheet* page = TabAt(*this, *pages, FStart)) FDesigner.ShowPage(*page);
         if (e->modifiers() & Qt::ShiftModifier) {
             FDesigner.ToggleSelection(hit);
             return;

@@ -119,6 +119,7 @@ void SelectTab(TPageControl& pages, int tabIndex) {
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
     SetVisible(false);
+    SetNoDesignVisible(true); // the page control shows the active page, also while it is designed
 }
 
 TTabSheet::~TTabSheet() {

@@ -253,6 +253,12 @@ void TControl::SetVisible(bool value) {
     VisibleChanged();
 }
 
+void TControl::SetNoDesignVisible(bool value) {
+    if (value == FNoDesignVisible) return;
+    FNoDesignVisible = value;
+    if (!FVisible) UpdatePeer<TControlPeer>([&](TControlPeer& p) { p.SetVisible(FVisible); });
+}
+
 void TControl::VisibleChanged() {
     UpdatePeer<TControlPeer>([&](TControlPeer& p) { p.SetVisible(FVisible); });
     if (FParent != nullptr && FAlign != alNone) FParent->Realign();

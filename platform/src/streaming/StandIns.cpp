@@ -167,7 +167,9 @@ void TPlaceholderControl::Loaded() {
         if (sibling == this) break;
         const TStreamedData* sd = sibling->StreamedData();
         if (ObjectAs<TPlaceholderControl>(sibling) != nullptr && sd != nullptr && !HasBounds(*sd)) {
+            // Pages of a container the program lacks: the first shows, at design time too.
             SetVisible(false);
+            SetNoDesignVisible(true);
             break;
         }
     }

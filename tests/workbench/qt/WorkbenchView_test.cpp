@@ -9,16 +9,19 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <unistd.h>
 
+#include <vcl/ComCtrls.h>
 #include <vcl/DsgnIntf.h>
 #include <vcl/Input.h>
 #include <vcl/Palette.h>
@@ -196,6 +199,73 @@ TEST_F(WorkbenchView, AClickOnADesignedControlSelectsItAndDoesNotOperateIt) {
     QTest::keyClick(window->Surface().Glass(), Qt::Key_Delete);
     EXPECT_EQ(designer.FindComponent("CheckBox1"), nullptr);
     EXPECT_EQ(designer.FindComponent("Button1"), nullptr);
+}
+
+// A page control shows its active page on the surface, as at run time (a control that the program
+// hides shows there all the same); a click on another tab brings that page forward.
+TEST_F(WorkbenchView, APageControlShowsItsActivePageAndAClickOnATabBringsAnotherForward) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("vemla-workbench-pages-" + std::to_string(getpid()));
+    std::filesystem::create_directory(dir);
+    const auto path = (dir / "pages.form").string();
+    std::ofstream(path, std::ios::binary) << R"(object PagesForm: TForm
+  Width = 400
+  Height = 300
+  object Pages: TPageControl
+    Left = 8
+    Top = 8
+    Width = 300
+    Height = 200
+    ActivePage = First
+    object First: TTabSheet
+      Caption = 'First'
+      object FirstButton: TButton
+        Left = 16
+        Top = 16
+        Width = 75
+        Height = 25
+        Visible = False
+      end
+    end
+    object Second: TTabSheet
+      Caption = 'Second'
+      object SecondButton: TButton
+        Left = 16
+        Top = 16
+        Width = 75
+        Height = 25
+      end
+    end
+  end
+end
+)";
+    ASSERT_TRUE(window->OpenFile(path));
+    Pump();
+    QWidget* first = WidgetOf("First");
+    QWidget* second = WidgetOf("Second");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_TRUE(WidgetOf("FirstButton")->isVisible());
+    EXPECT_FALSE(WidgetOf("SecondButton")->isVisible());
+
+    auto* bar = WidgetOf("Pages")->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->count(), 2);
+    const QPoint tab = bar->mapTo(window->Surface().FormWidget(), bar->tabRect(1).center());
+    ClickSurface(tab.x(), tab.y());
+    auto& pages = dynamic_cast<vcl::TPageControl&>(*designer.FindComponent("Pages"));
+    EXPECT_EQ(pages.GetActivePage(), designer.FindComponent("Second"));
+    EXPECT_EQ(designer.Selection().front(), &pages);
+    EXPECT_TRUE(designer.Modified());
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(bar->currentIndex(), 1);
+    const QPoint button = WidgetOf("SecondButton")->mapTo(window->Surface().FormWidget(), QPoint(20, 10));
+    ClickSurface(button.x(), button.y());
+    EXPECT_EQ(designer.Selection().front(), designer.FindComponent("SecondButton"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(WorkbenchView, TheItemsEllipsisOpensTheViewerModallyAndCancelChangesNothing) {
