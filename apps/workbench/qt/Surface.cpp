@@ -11,6 +11,7 @@
 
 #include <vcl/ComCtrls.h>
 #include <vcl/Palette.h>
+#include <vcl/StandIns.h>
 #include <vcl/SysUtils.h>
 
 #include "Palette.h"
@@ -105,8 +106,9 @@ protected:
             if (!picture.isNull())
                 p.drawPixmap(box.center() - QPoint(picture.width() / 2 - 1, picture.height() / 2 - 1),
                              picture);
-            else
-                p.drawText(box, Qt::AlignCenter, QString::fromStdString(c->ClassName().Str()).mid(1, 3));
+            else // a class without a picture (one the program lacks: the file's class) by its name
+                p.drawText(box, Qt::AlignCenter,
+                           QString::fromStdString(vcl::StreamedClassName(*c)).mid(1, 3));
         }
         for (vcl::TComponent* c : FDesigner.Selection()) {
             if (c == form) continue;
