@@ -797,4 +797,9 @@ QWidget* QtWidgetOf(const TControl& control) {
     return peer ? peer->Widget() : nullptr;
 }
 
+QPoint QtClientOffset(const TControl& control) {
+    auto* peer = dynamic_cast<qtws::TQtPeerBase*>(control.Peer());
+    return peer ? peer->ClientOffset() : QPoint();
+}
+
 } // namespace vcl

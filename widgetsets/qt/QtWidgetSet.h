@@ -31,6 +31,7 @@
 #include <vcl/WidgetSet.h>
 
 class QApplication;
+class QPoint;
 namespace vcl::qtws {
 class TQtPopupMenu;
 }
@@ -168,5 +169,8 @@ private:
 
 // The Qt widget that shows the control; nil when it has no Qt peer.
 QWidget* QtWidgetOf(const TControl& control);
+// Where the control's client area starts in that widget (below a form's menu bar); 0, 0 without a Qt
+// peer.
+QPoint QtClientOffset(const TControl& control);
 
 } // namespace vcl

@@ -71,11 +71,20 @@ public:
         setMouseTracking(true);
     }
 
+    // Where the form's client area starts on the pane (below its menu bar): what the pane draws and
+    // takes is in the form's coordinates from there.
+    void SetOrigin(QPoint origin) {
+        if (origin == FOrigin) return;
+        FOrigin = origin;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         vcl::TCustomForm* form = FDesigner.Form();
         if (form == nullptr) return;
+        p.translate(FOrigin);
         // The grid, as dots where nothing covers the form: one tile, repeated over what is exposed.
         if (FGridTile.isNull()) {
             FGridTile = QPixmap(TDesigner::Grid, TDesigner::Grid);
@@ -84,14 +93,15 @@ protected:
             t.setPen(QColor(0, 0, 0, 70));
             t.drawPoint(0, 0);
         }
-        // Only where the form itself shows: not over its controls.
-        QRegion bare(e->rect());
+        // Only where the form itself shows: in its client area, not over its controls.
+        const QRect exposed = e->rect().translated(-FOrigin) & ToQ(form->GetClientRect());
+        QRegion bare(exposed);
         for (const vcl::TControl* c : form->ControlList()) {
             const QRect r = ToQ(c->GetBoundsRect());
-            if (r.intersects(e->rect())) bare -= r;
+            if (r.intersects(exposed)) bare -= r;
         }
         p.setClipRegion(bare);
-        p.drawTiledPixmap(e->rect(), FGridTile, e->rect().topLeft());
+        p.drawTiledPixmap(exposed, FGridTile, exposed.topLeft());
         p.setClipping(false);
         for (vcl::TComponent* c : form->ComponentList()) {
             if (!FDesigner.HasIcon(c)) continue;
@@ -129,7 +139,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override {
         setFocus(Qt::MouseFocusReason);
         if (e->button() != Qt::LeftButton || FDesigner.Form() == nullptr) return;
-        FStart = e->position().toPoint();
+        FStart = At(*e);
         FDelta = {};
         FMode = TMode::None;
         if (FPalette.Chosen() != nullptr) {
@@ -151,7 +161,7 @@ protected:
         vcl::TComponent* hit = FDesigner.ComponentAt(FromQ(FStart));
         // A click on a page control's tab brings that page forward, as it does at run time.
         if (auto* pages = dynamic_cast<vcl::TPageControl*>(hit))
-            if (vcl::TTabSheet* page = TabAt(*this, *pages, FStart)) FDesigner.ShowPage(*page);
+            if (vcl::TTabSheet* page = TabAt(*this, *pages, FStart + FOrigin)) FDesigner.ShowPage(*page);
         if (e->modifiers() & Qt::ShiftModifier) {
             FDesigner.ToggleSelection(hit);
             return;
@@ -166,7 +176,7 @@ protected:
 
     void mouseMoveEvent(QMouseEvent* e) override {
         if (FMode == TMode::None) return;
-        FDelta = e->position().toPoint() - FStart;
+        FDelta = At(*e) - FStart;
         // A drag redraws its outlines, wherever they go.
         update();
     }
@@ -175,7 +185,7 @@ protected:
         if (e->button() != Qt::LeftButton) return;
         const TMode mode = FMode;
         FMode = TMode::None;
-        FDelta = e->position().toPoint() - FStart;
+        FDelta = At(*e) - FStart;
         const bool dragged = std::abs(FDelta.x()) > DragThreshold || std::abs(FDelta.y()) > DragThreshold;
         Guard([&] {
             switch (mode) {
@@ -250,13 +260,15 @@ public:
         if (everything)
             update();
         else
-            update(now + FPainted);
+            update((now + FPainted).translated(FOrigin));
         FPainted = now;
     }
 
 private:
     enum class TMode { None, Drop, Move, Resize, Band };
-    QRegion FPainted; // where the selection's handles were drawn
+    QRegion FPainted; // where the selection's handles were drawn, on the form
+
+    QPoint At(const QMouseEvent& e) const { return e.position().toPoint() - FOrigin; }
 
     vcl::TRect BoundsOf(vcl::TComponent* c) const {
         if (auto* control = dynamic_cast<vcl::TControl*>(c)) return FDesigner.BoundsOnForm(*control);
@@ -285,7 +297,8 @@ private:
     TPaletteBar& FPalette;
     QPixmap FGridTile;
     TMode FMode = TMode::None;
-    QPoint FStart, FDelta;
+    QPoint FOrigin;
+    QPoint FStart, FDelta; // on the form
     int FHandle = -1;
 };
 
@@ -339,6 +352,7 @@ void TSurface::Update(bool everything) {
     const QRect r = FFormWidget->geometry();
     if (FHost->size() != r.size() + QSize(16, 16)) FHost->resize(r.width() + 16, r.height() + 16);
     if (FGlass->geometry() != r) FGlass->setGeometry(r);
+    FGlass->SetOrigin(vcl::QtClientOffset(*FDesigner.Form()));
     FGlass->raise();
     FGlass->Invalidate(everything);
 }

@@ -268,6 +268,50 @@ end
     std::filesystem::remove_all(dir);
 }
 
+// A form with a menu bar: its client area, where the controls lie, starts below the bar, and so does
+// what the pane takes and draws.
+TEST_F(WorkbenchView, OnAFormWithAMenuBarClicksAndDropsLandWhereTheControlsShow) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("vemla-workbench-menu-" + std::to_string(getpid()));
+    std::filesystem::create_directory(dir);
+    const auto path = (dir / "menu.form").string();
+    std::ofstream(path, std::ios::binary) << R"(object MenuForm: TForm
+  Width = 400
+  Height = 300
+  Menu = MainMenu1
+  object Button1: TButton
+    Left = 8
+    Top = 0
+    Width = 75
+    Height = 25
+  end
+  object MainMenu1: TMainMenu
+    object FileItem: TMenuItem
+      Caption = '&File'
+    end
+  end
+end
+)";
+    ASSERT_TRUE(window->OpenFile(path));
+    Pump();
+    QWidget* form = window->Surface().FormWidget();
+    QWidget* button = WidgetOf("Button1");
+    ASSERT_NE(button, nullptr);
+    const int menu = vcl::QtClientOffset(*designer.Form()).y();
+    ASSERT_GT(menu, 12); // a click on the middle of the button would miss it, not counting the bar
+    EXPECT_EQ(button->mapTo(form, QPoint(0, 0)), QPoint(8, menu));
+    const QPoint middle = button->mapTo(form, QPoint(37, 12));
+    ClickSurface(middle.x(), middle.y());
+    ASSERT_EQ(designer.Selection().size(), 1u);
+    EXPECT_EQ(designer.Selection().front(), designer.FindComponent("Button1"));
+    DropAt("TPanel", 200, menu + 97);
+    auto* panel = dynamic_cast<vcl::TControl*>(designer.FindComponent("Panel1"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetTop(), 96); // 97 on the grid of 8
+    EXPECT_EQ(WidgetOf("Panel1")->mapTo(form, QPoint(0, 0)), QPoint(200, menu + 96));
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(WorkbenchView, TheItemsEllipsisOpensTheViewerModallyAndCancelChangesNothing) {
     DropAt("TPanel", 16, 16);
     DropAt("TVemlaListBox", 16, 120);
