@@ -2,6 +2,7 @@
 // undo.
 #include "WorkbenchFixture.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <vcl/ComCtrls.h>
@@ -212,6 +213,10 @@ TEST_F(Workbench, OnlyActivePagesAreHitAndSelectingOnAnotherPageBringsItForward)
     EXPECT_TRUE(dynamic_cast<vcl::TControl&>(Get("PageOne")).IsDesignVisible());
     EXPECT_FALSE(dynamic_cast<vcl::TControl&>(Get("PageTwo")).IsDesignVisible());
     EXPECT_EQ(designer.ControlAt(centre("Book")), &Get("PageOne"));
+    // The Inspector's list names them by the file's classes.
+    const std::vector<std::string> entries = designer.ComponentSelectorEntries();
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "Book: TSomeonesNotebook"), entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "PageTwo: TSomeonesPage"), entries.end());
 
     designer.Select(&Get("DeepButton"));
     EXPECT_EQ(pages.GetActivePage(), &Get("Second"));

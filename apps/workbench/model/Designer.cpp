@@ -8,6 +8,7 @@
 
 #include <vcl/ExtCtrls.h>
 #include <vcl/Filer.h>
+#include <vcl/StandIns.h>
 #include <vcl/Streaming.h>
 #include <vcl/SysUtils.h>
 
@@ -904,7 +905,7 @@ std::vector<std::string> TDesigner::ComponentSelectorEntries() const {
     if (FForm == nullptr) return entries;
     entries.push_back(FForm->GetName() + ": " + FFormClassName);
     for (vcl::TComponent* c : FForm->ComponentList())
-        entries.push_back(c->GetName() + ": " + c->ClassName().Str());
+        entries.push_back(c->GetName() + ": " + vcl::StreamedClassName(*c)); // a stand-in by the file's class
     return entries;
 }
 

@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <vcl/StandIns.h>
+
 namespace workbench::qt {
 
 namespace {
@@ -108,7 +110,7 @@ void TInspectorView::Reload(bool components) {
             if (i >= 0 && i + 1 < count) current = i + 1;
         }
         if (current >= 0) {
-            const std::string cls = current == 0 ? FDesigner.FormClassName() : c->ClassName().Str();
+            const std::string cls = current == 0 ? FDesigner.FormClassName() : vcl::StreamedClassName(*c);
             FSelector->setItemText(current, Q(c->GetName() + ": " + cls));
         }
     }
