@@ -97,6 +97,12 @@ public:
     // has no such method or it does not fit the event type.
     virtual TMethod GetMethod(std::string_view name, PTypeInfo eventType);
     virtual bool MethodExists(std::string_view name);
+    // Events bound by name to methods that the root's class lacks (its code is elsewhere): what the
+    // form's file named, or a person did. This designer keeps none: the name is empty, and keeping
+    // one is refused (false); a designer that keeps them writes them back with the form.
+    virtual AnsiString GetKeptMethodName(TPersistent* instance, std::string_view event);
+    // Keeps name (empty: none) as the method the event of instance is bound to; false when refused.
+    virtual bool SetKeptMethodName(TPersistent* instance, std::string_view event, const AnsiString& name);
 
 private:
     TComponent* FRoot;

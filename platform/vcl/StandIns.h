@@ -41,6 +41,13 @@ AnsiString StreamedClassName(const TComponent& component);
 // The stand-in behind a component, nil for an object of a class of the program.
 const TStandIn* AsStandIn(const TComponent& component);
 
+// An event that names a method its root lacks, kept as that name (so read from a form file, or so set
+// by a designer) and written back as it is: the name, empty when the event keeps none.
+AnsiString KeptMethodName(const TPersistent& instance, std::string_view event);
+// Keeps name for the event (empty: none, and the event names no method when written). The caller
+// checks the name (an identifier).
+void SetKeptMethodName(TPersistent& instance, std::string_view event, const AnsiString& name);
+
 // The children that a placeholder holds in a form file, in the file's order; they are owned by the
 // root, as every component of a form is. A child that is freed leaves the list.
 class TPlaceholderChildren {

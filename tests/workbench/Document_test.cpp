@@ -139,6 +139,58 @@ TEST_F(Workbench, AFormOpenedAndSavedUnchangedLosesNothingInEitherFormat) {
     EXPECT_EQ(designer.FormText(), saved);
 }
 
+// Events that name methods the form's code has (and the designer does not) are kept as names: the
+// Inspector shows them, they follow their component's new name, and they can be cleared or set to
+// another name, which is then kept too.
+TEST_F(Workbench, EventsKeptAsNamesShowInTheInspectorAndFollowRenames) {
+    // Kept by the reader (the form read keeping what the program lacks) or by the designer.
+    for (bool keepUnknown : {true, false}) {
+        SCOPED_TRACE(keepUnknown ? "kept by the reader" : "kept by the designer");
+        designer.KeepUnknown = keepUnknown;
+        const std::string path = TempFile("events.form");
+        WriteAll(path, SampleForm);
+        designer.Open(path);
+        designer.Select(&Get("Ticker"));
+        ASSERT_NE(designer.Inspector().FindRow("OnTimer", vcl::TInspectorTab::Events), nullptr);
+        EXPECT_EQ(designer.Inspector().FindRow("OnTimer", vcl::TInspectorTab::Events)->Value(),
+                  "TickerTimer");
+
+        ASSERT_EQ(designer.SetRowValue("Name", "Clock"), "");
+        EXPECT_NE(designer.FormText().find(
+                      "  object Clock: TTimer\n    Interval = 250\n    OnTimer = TickerTimer\n"),
+                  std::string::npos)
+            << designer.FormText();
+        designer.Undo();
+        EXPECT_NE(designer.FormText().find(
+                      "  object Ticker: TTimer\n    Interval = 250\n    OnTimer = TickerTimer\n"),
+                  std::string::npos)
+            << designer.FormText();
+        designer.Redo();
+        EXPECT_NE(designer.FormText().find("OnTimer = TickerTimer"), std::string::npos);
+
+        ASSERT_EQ(designer.SetRowValue("OnTimer", "", vcl::TInspectorTab::Events), "");
+        EXPECT_EQ(designer.FormText().find("OnTimer"), std::string::npos) << designer.FormText();
+        designer.Undo();
+        EXPECT_NE(designer.FormText().find("OnTimer = TickerTimer"), std::string::npos);
+        ASSERT_EQ(designer.SetRowValue("OnTimer", "ClockTick", vcl::TInspectorTab::Events), "");
+        EXPECT_EQ(designer.Inspector().FindRow("OnTimer", vcl::TInspectorTab::Events)->Value(), "ClockTick");
+        EXPECT_NE(designer.FormText().find("OnTimer = ClockTick"), std::string::npos);
+        EXPECT_EQ(designer.FormText().find("TickerTimer"), std::string::npos);
+        // A name must be one that code can have.
+        EXPECT_NE(designer.SetRowValue("OnTimer", "not a name", vcl::TInspectorTab::Events), "");
+        EXPECT_NE(designer.FormText().find("OnTimer = ClockTick"), std::string::npos);
+        // The form's own event, on the root.
+        designer.Select(designer.Form());
+        EXPECT_EQ(designer.Inspector().FindRow("OnCreate", vcl::TInspectorTab::Events)->Value(),
+                  "FormCreate");
+    }
+    // A component that was not read: its event keeps the name as well.
+    designer.Drop(Class("TButton"), {200, 150});
+    ASSERT_EQ(designer.SetRowValue("OnClick", "ButtonPressed", vcl::TInspectorTab::Events), "");
+    EXPECT_EQ(designer.Inspector().FindRow("OnClick", vcl::TInspectorTab::Events)->Value(), "ButtonPressed");
+    EXPECT_NE(designer.FormText().find("OnClick = ButtonPressed"), std::string::npos) << designer.FormText();
+}
+
 // The lost lines that carried something: a line whose removal from the original changes what the
 // form holds once read (its value was not the property's default).
 std::vector<std::string> LostValues(workbench::TDesigner& d, const std::string& original,

@@ -123,6 +123,31 @@ void TWorkbenchFormDesigner::Modified() {
     FOwner.Notify(TDesignChange::Values);
 }
 
+// Kept by the reader (the form was read keeping what the program lacks) or, read without, by the
+// designer (FKeptEvents).
+vcl::AnsiString TWorkbenchFormDesigner::GetKeptMethodName(vcl::TPersistent* instance,
+                                                          std::string_view event) {
+    auto* c = dynamic_cast<vcl::TComponent*>(instance);
+    if (c == nullptr) return {};
+    if (const TKeptEvent* kept = FOwner.FindKeptEvent(*c, event)) return kept->Method;
+    return vcl::KeptMethodName(*c, event);
+}
+
+bool TWorkbenchFormDesigner::SetKeptMethodName(vcl::TPersistent* instance, std::string_view event,
+                                               const vcl::AnsiString& name) {
+    auto* c = dynamic_cast<vcl::TComponent*>(instance);
+    if (c == nullptr || (c != FOwner.FForm && c->GetOwner() != FOwner.FForm)) return false;
+    if (TKeptEvent* kept = FOwner.FindKeptEvent(*c, event)) {
+        if (name.empty())
+            std::erase_if(FOwner.FKeptEvents, [&](const TKeptEvent& e) { return &e == kept; });
+        else
+            kept->Method = name;
+        return true;
+    }
+    vcl::SetKeptMethodName(*c, event, name);
+    return true;
+}
+
 TDesigner::TDesigner() : FInspector(std::make_unique<vcl::TObjectInspector>()), FFormDesigner(*this) {
     FInspector->SetDesigner(&FFormDesigner);
 }
@@ -136,6 +161,19 @@ TDesigner::~TDesigner() {
 void TDesigner::Notify(TDesignChange change) {
     if (change == TDesignChange::Structure || change == TDesignChange::Document) FBoundKnown = false;
     if (OnChange) OnChange(change);
+}
+
+TKeptEvent* TDesigner::FindKeptEvent(const vcl::TComponent& c, std::string_view event) {
+    const std::string object = &c == FForm ? std::string() : c.GetName();
+    for (TKeptEvent& e : FKeptEvents)
+        if (e.Object == object && vcl::SameText(e.Property, event)) return &e;
+    return nullptr;
+}
+
+void TDesigner::RenameKeptEvents(const std::string& from, const std::string& to) {
+    if (from == to) return;
+    for (TKeptEvent& e : FKeptEvents)
+        if (e.Object == from) e.Object = to;
 }
 
 void TDesigner::MarkModified() {
@@ -815,22 +853,28 @@ std::string TDesigner::SetRowValue(const std::string& path, const std::string& t
     }
     FRowErrors.erase(path);
     const std::vector<vcl::TComponent*> selection = FInspector->Selection();
-    for (std::size_t i = 0; i < old.size() && i < selection.size(); ++i)
+    for (std::size_t i = 0; i < old.size() && i < selection.size(); ++i) {
         old[i].After = selection[i]->GetName();
+        if (selection[i] != FForm) RenameKeptEvents(old[i].Before, old[i].After);
+    }
     // The rows depend on each other (Component clears PropertyName): show them as they are now.
     FInspector->Refresh();
     Push({"Set " + path,
           [this, old, path, tab] {
               for (const TOld& o : old)
-                  if (vcl::TComponent* c = FindComponent(o.After))
+                  if (vcl::TComponent* c = FindComponent(o.After)) {
                       SetSingleValue(FFormDesigner, c, path, tab, o.Value);
+                      if (c != FForm) RenameKeptEvents(o.After, c->GetName());
+                  }
               FInspector->Refresh();
               Notify(TDesignChange::Values);
           },
           [this, old, path, tab, text] {
               for (const TOld& o : old)
-                  if (vcl::TComponent* c = FindComponent(o.Before))
+                  if (vcl::TComponent* c = FindComponent(o.Before)) {
                       SetSingleValue(FFormDesigner, c, path, tab, text);
+                      if (c != FForm) RenameKeptEvents(o.Before, c->GetName());
+                  }
               FInspector->Refresh();
               Notify(TDesignChange::Values);
           }});

@@ -54,6 +54,11 @@ class TWorkbenchFormDesigner final : public vcl::TFormDesigner {
 public:
     explicit TWorkbenchFormDesigner(TDesigner& owner) : FOwner(owner) {}
     void Modified() override;
+    // Events bound to methods of the form's code, which the workbench does not have, are kept by
+    // name (TDesigner::KeptEvents) and written back with the form.
+    vcl::AnsiString GetKeptMethodName(vcl::TPersistent* instance, std::string_view event) override;
+    bool SetKeptMethodName(vcl::TPersistent* instance, std::string_view event,
+                           const vcl::AnsiString& name) override;
 
 private:
     TDesigner& FOwner;
@@ -217,6 +222,9 @@ private:
 
     void Notify(TDesignChange change);
     void SetForm(vcl::TCustomForm* form);
+    // The kept event of the component (named so in FKeptEvents, the form as "") and its new name.
+    TKeptEvent* FindKeptEvent(const vcl::TComponent& c, std::string_view event);
+    void RenameKeptEvents(const std::string& from, const std::string& to);
     void Push(TUndoStep step);
     void Replay(const std::function<void()>& step);
     void SyncInspector();

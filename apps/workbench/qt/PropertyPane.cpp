@@ -244,10 +244,17 @@ void TInspectorView::OpenEditor(QTreeWidgetItem* item) {
 }
 
 bool TInspectorView::Inspect(const std::string& path, bool dropDown) {
-    vcl::TInspectorRow* row = FDesigner.Inspector().FindRow(path, CurrentTab());
-    if (row == nullptr) return false;
+    // On the tab that shows, else on the other (an event's row is on Events).
+    vcl::TInspectorTab tab = CurrentTab();
+    vcl::TInspectorRow* row = FDesigner.Inspector().FindRow(path, tab);
+    if (row == nullptr) {
+        tab = tab == vcl::TInspectorTab::Events ? vcl::TInspectorTab::Properties : vcl::TInspectorTab::Events;
+        row = FDesigner.Inspector().FindRow(path, tab);
+        if (row == nullptr) return false;
+        FTabs->setCurrentIndex(tab == vcl::TInspectorTab::Events ? 1 : 0);
+    }
     FCurrentPath = row->Path();
-    Fill(CurrentTab());
+    Fill(tab);
     if (dropDown)
         if (auto* combo = dynamic_cast<QComboBox*>(FEditor)) combo->showPopup();
     return true;

@@ -89,6 +89,14 @@ bool TFormDesigner::MethodExists(std::string_view name) {
     return FRoot != nullptr && FRoot->ClassType()->FindMethod(name) != nullptr;
 }
 
+AnsiString TFormDesigner::GetKeptMethodName(TPersistent*, std::string_view) {
+    return {};
+}
+
+bool TFormDesigner::SetKeptMethodName(TPersistent*, std::string_view, const AnsiString&) {
+    return false;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // TPropertyEditor
 
@@ -595,6 +603,10 @@ bool TMethodProperty::AllEqual() {
     const TMethod first = GetMethodValue();
     for (int i = 1; i < PropCount(); ++i)
         if (!(GetMethodValueAt(i) == first)) return false;
+    if (first.Assigned() || Designer() == nullptr) return true;
+    const AnsiString kept = Designer()->GetKeptMethodName(GetComponent(0), GetName());
+    for (int i = 1; i < PropCount(); ++i)
+        if (!SameText(Designer()->GetKeptMethodName(GetComponent(i), GetName()), kept)) return false;
     return true;
 }
 
@@ -608,8 +620,9 @@ int TMethodProperty::GetEditLimit() {
 
 AnsiString TMethodProperty::GetValue() {
     const TMethod m = GetMethodValue();
-    if (!m.Assigned() || Designer() == nullptr) return {};
-    return Designer()->GetMethodName(m);
+    if (Designer() == nullptr) return {};
+    return m.Assigned() ? Designer()->GetMethodName(m)
+                        : Designer()->GetKeptMethodName(GetComponent(0), GetName());
 }
 
 void TMethodProperty::GetValues(TGetStrProc Proc) {
@@ -618,14 +631,29 @@ void TMethodProperty::GetValues(TGetStrProc Proc) {
 
 void TMethodProperty::SetValue(const AnsiString& Value) {
     const AnsiString name = Trim(Value);
+    TFormDesigner* designer = Designer();
+    auto keep = [&](const AnsiString& kept) {
+        for (int i = 0; i < PropCount(); ++i) designer->SetKeptMethodName(GetComponent(i), GetName(), kept);
+    };
     if (name.empty()) {
         SetMethodValue(TMethod{});
+        if (designer != nullptr) keep({});
         return;
     }
-    if (Designer() == nullptr)
+    if (designer == nullptr)
         throw EPropertyError("Event " + Describe() + " can be bound to method " + name +
                              " only while its form is being designed");
-    SetMethodValue(Designer()->GetMethod(name, GetPropType()));
+    // A method that the root's class lacks is kept by name where the designer keeps such names.
+    if (!designer->MethodExists(name)) {
+        if (!IsValidIdent(name)) throw EPropertyError("'" + name + "' is not a valid method name");
+        if (designer->SetKeptMethodName(GetComponent(0), GetName(), name)) {
+            SetMethodValue(TMethod{});
+            keep(name);
+            return;
+        }
+    }
+    SetMethodValue(designer->GetMethod(name, GetPropType()));
+    keep({});
 }
 
 } // namespace vcl

@@ -136,6 +136,31 @@ bool HasBounds(const TStreamedData& data) {
 
 } // namespace
 
+AnsiString KeptMethodName(const TPersistent& instance, std::string_view event) {
+    const TStreamedData* d = instance.StreamedData();
+    const std::ptrdiff_t i = d != nullptr ? d->Properties.Find(event) : -1;
+    if (i < 0 || !d->Properties.Kept(static_cast<std::size_t>(i))) return {};
+    const std::string_view value = d->Properties.Value(static_cast<std::size_t>(i));
+    return !value.empty() && static_cast<TValueType>(value[0]) == vaIdent ? KeptIdent(value) : AnsiString();
+}
+
+void SetKeptMethodName(TPersistent& instance, std::string_view event, const AnsiString& name) {
+    TStreamedData* d = instance.StreamedData();
+    const std::ptrdiff_t i = d != nullptr ? d->Properties.Find(event) : -1;
+    if (name.empty()) {
+        // No value, not kept: the writer writes the event as it is now, and unassigned it writes nothing.
+        if (i >= 0 && d->Properties.Kept(static_cast<std::size_t>(i)))
+            d->Properties.Replace(static_cast<std::size_t>(i), {}, false);
+        return;
+    }
+    TValueWriter w;
+    w.WriteIdent(name);
+    if (i >= 0)
+        d->Properties.Replace(static_cast<std::size_t>(i), w.GetData(), true);
+    else
+        StreamedDataFor(instance).Properties.Add(event, w.GetData(), true);
+}
+
 // The layout of the file still reads: the kept Align and Visible place and hide the frame as they
 // would the control. A frame without bounds inside another is a page of it (a tab sheet, a page of a
 // notebook): it fills its parent, and only the first page shows.
