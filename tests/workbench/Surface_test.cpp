@@ -230,6 +230,26 @@ TEST_F(Workbench, OnlyActivePagesAreHitAndSelectingOnAnotherPageBringsItForward)
     EXPECT_EQ(pages.GetActivePage(), &Get("First"));
     EXPECT_EQ(inner.GetActivePage(), &Get("InnerB")); // the inner control keeps its page
     EXPECT_EQ(designer.ControlAt(centre("FirstButton")), &Get("FirstButton"));
+
+    // A new page goes last, shows, and is selected; undo takes it away, redo brings it back.
+    vcl::TTabSheet* added = designer.NewPage(pages);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetName(), "TabSheet1");
+    EXPECT_EQ(added->GetCaption(), "TabSheet1");
+    EXPECT_EQ(pages.TabPages().back(), added);
+    EXPECT_EQ(pages.GetActivePage(), added);
+    EXPECT_EQ(designer.Selection(), std::vector<vcl::TComponent*>{added});
+    EXPECT_EQ(designer.Drop(Class("TButton"), vcl::Point(centre("Pages").X, centre("Pages").Y))->GetName(),
+              "Button1");
+    EXPECT_EQ(dynamic_cast<vcl::TControl&>(Get("Button1")).GetParent(), added);
+    designer.Undo();
+    designer.Undo();
+    EXPECT_EQ(designer.FindComponent("TabSheet1"), nullptr);
+    EXPECT_EQ(pages.TabPages().size(), 2u);
+    designer.Redo();
+    ASSERT_NE(designer.FindComponent("TabSheet1"), nullptr);
+    EXPECT_EQ(pages.TabPages().back(), designer.FindComponent("TabSheet1"));
+    EXPECT_EQ(pages.GetActivePage(), designer.FindComponent("TabSheet1"));
 }
 
 TEST_F(Workbench, DeletingAContainerTakesItsControlsAndUndoBringsBackTheBinding) {

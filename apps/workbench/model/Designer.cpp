@@ -684,6 +684,23 @@ vcl::TComponent* TDesigner::Drop(vcl::TClass cls, vcl::TPoint at, vcl::TPoint si
     return made.empty() ? nullptr : made.front();
 }
 
+vcl::TTabSheet* TDesigner::NewPage(vcl::TPageControl& pages) {
+    const std::string name = UniqueName("TabSheet");
+    const std::string text = "object " + name + ": TTabSheet\n  Caption = '" + name + "'\nend\n";
+    const std::vector<vcl::TComponent*> made = InsertText(text, &pages, false);
+    auto* page = made.empty() ? nullptr : dynamic_cast<vcl::TTabSheet*>(made.front());
+    const std::string pagesName = pages.GetName();
+    const std::string added = ObjectsText({name});
+    Push({"New page " + name, [this, name] { DeleteNamed({name}); },
+          [this, added, pagesName, name] {
+              InsertText(added, dynamic_cast<vcl::TWinControl*>(FindComponent(pagesName)), false);
+              Select(FindComponent(name));
+          }});
+    MarkModified();
+    Select(page);
+    return page;
+}
+
 void TDesigner::MoveSelection(int dx, int dy, bool snap) {
     struct TMove {
         std::string Name;

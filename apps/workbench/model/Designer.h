@@ -140,6 +140,9 @@ public:
     // its tab does; the form is then modified (ActivePage is written). Selecting a component brings
     // the pages it lies on forward the same way.
     void ShowPage(vcl::TTabSheet& page);
+    // A new last page of the page control (TabSheet1, ..., captioned with its name), which becomes
+    // the active page and the selection; undone as a drop is.
+    vcl::TTabSheet* NewPage(vcl::TPageControl& pages);
     // Rubber band: the controls and icons that the rectangle touches, among the children of the
     // container where the band started.
     void SelectInRect(vcl::TRect r);

@@ -1,6 +1,8 @@
 #include "Surface.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -223,6 +225,17 @@ protected:
             }
         });
         update();
+    }
+
+    // A page control's own command, on it or on one of its pages.
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        vcl::TComponent* hit = FDesigner.ComponentAt(FromQ(e->pos() - FOrigin));
+        auto* pages = dynamic_cast<vcl::TPageControl*>(hit);
+        if (auto* page = dynamic_cast<vcl::TTabSheet*>(hit)) pages = page->GetPageControl();
+        if (pages == nullptr) return;
+        QMenu menu(this);
+        menu.addAction("New &page", this, [this, pages] { Guard([&] { FDesigner.NewPage(*pages); }); });
+        menu.exec(e->globalPos());
     }
 
     void keyPressEvent(QKeyEvent* e) override {
