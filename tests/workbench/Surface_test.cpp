@@ -252,6 +252,30 @@ TEST_F(Workbench, OnlyActivePagesAreHitAndSelectingOnAnotherPageBringsItForward)
     EXPECT_EQ(pages.GetActivePage(), designer.FindComponent("TabSheet1"));
 }
 
+// A tool bar gets buttons and separators at its end, in the order they were added.
+TEST_F(Workbench, NewButtonsAndSeparatorsGoToTheEndOfAToolBar) {
+    auto* bar = dynamic_cast<vcl::TToolBar*>(designer.Drop(Class("TToolBar"), {8, 8}));
+    ASSERT_NE(bar, nullptr);
+    vcl::TToolButton* first = designer.NewToolButton(*bar, false);
+    vcl::TToolButton* separator = designer.NewToolButton(*bar, true);
+    vcl::TToolButton* last = designer.NewToolButton(*bar, false);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(separator, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(bar->Buttons(), (std::vector<vcl::TToolButton*>{first, separator, last}));
+    EXPECT_EQ(first->GetName(), "ToolButton1");
+    EXPECT_EQ(separator->GetName(), "ToolButton2");
+    EXPECT_EQ(separator->GetStyle(), vcl::tbsSeparator);
+    EXPECT_EQ(separator->GetWidth(), 8);
+    EXPECT_EQ(last->GetLeft(), first->GetWidth() + 8);
+    EXPECT_EQ(designer.Selection(), std::vector<vcl::TComponent*>{last});
+    EXPECT_NE(designer.FormText().find("    Style = tbsSeparator\n"), std::string::npos)
+        << designer.FormText();
+    designer.Undo();
+    EXPECT_EQ(designer.FindComponent("ToolButton3"), nullptr);
+    EXPECT_EQ(bar->Buttons().size(), 2u);
+}
+
 TEST_F(Workbench, DeletingAContainerTakesItsControlsAndUndoBringsBackTheBinding) {
     designer.Drop(Class("TPanel"), {8, 8}, {200, 100});
     designer.Drop(Class("TButton"), {16, 16});

@@ -684,21 +684,41 @@ vcl::TComponent* TDesigner::Drop(vcl::TClass cls, vcl::TPoint at, vcl::TPoint si
     return made.empty() ? nullptr : made.front();
 }
 
-vcl::TTabSheet* TDesigner::NewPage(vcl::TPageControl& pages) {
-    const std::string name = UniqueName("TabSheet");
-    const std::string text = "object " + name + ": TTabSheet\n  Caption = '" + name + "'\nend\n";
-    const std::vector<vcl::TComponent*> made = InsertText(text, &pages, false);
-    auto* page = made.empty() ? nullptr : dynamic_cast<vcl::TTabSheet*>(made.front());
-    const std::string pagesName = pages.GetName();
+vcl::TComponent* TDesigner::AddChild(vcl::TWinControl& parent, const std::string& className,
+                                     const std::function<std::string(const std::string&)>& lines) {
+    std::string base = className.size() > 1 && className[0] == 'T' ? className.substr(1) : className;
+    const std::string name = UniqueName(base);
+    const std::string text = "object " + name + ": " + className + "\n" + lines(name) + "end\n";
+    const std::vector<vcl::TComponent*> made = InsertText(text, &parent, false);
+    const std::string parentName = parent.GetName();
     const std::string added = ObjectsText({name});
-    Push({"New page " + name, [this, name] { DeleteNamed({name}); },
-          [this, added, pagesName, name] {
-              InsertText(added, dynamic_cast<vcl::TWinControl*>(FindComponent(pagesName)), false);
+    Push({"Add " + name, [this, name] { DeleteNamed({name}); },
+          [this, added, parentName, name] {
+              InsertText(added, dynamic_cast<vcl::TWinControl*>(FindComponent(parentName)), false);
               Select(FindComponent(name));
           }});
     MarkModified();
-    Select(page);
-    return page;
+    Select(made.empty() ? nullptr : made.front());
+    return made.empty() ? nullptr : made.front();
+}
+
+vcl::TTabSheet* TDesigner::NewPage(vcl::TPageControl& pages) {
+    return dynamic_cast<vcl::TTabSheet*>(
+        AddChild(pages, "TTabSheet", [](const std::string& name) { return "  Caption = '" + name + "'\n"; }));
+}
+
+vcl::TToolButton* TDesigner::NewToolButton(vcl::TToolBar& bar, bool separator) {
+    // After the last button: the bar orders its buttons by their places.
+    const std::vector<vcl::TToolButton*> buttons = bar.Buttons();
+    const vcl::Integer left = buttons.empty() ? 0 : buttons.back()->GetLeft() + buttons.back()->GetWidth();
+    const vcl::Integer top = buttons.empty() ? 0 : buttons.back()->GetTop();
+    return dynamic_cast<vcl::TToolButton*>(AddChild(bar, "TToolButton", [&](const std::string& name) {
+        std::string lines = "  Left = " + std::to_string(left) + "\n  Top = " + std::to_string(top) + "\n";
+        if (separator) lines += "  Width = 8\n";
+        lines += "  Caption = '" + name + "'\n";
+        if (separator) lines += "  Style = tbsSeparator\n";
+        return lines;
+    }));
 }
 
 void TDesigner::MoveSelection(int dx, int dy, bool snap) {

@@ -143,6 +143,8 @@ public:
     // A new last page of the page control (TabSheet1, ..., captioned with its name), which becomes
     // the active page and the selection; undone as a drop is.
     vcl::TTabSheet* NewPage(vcl::TPageControl& pages);
+    // A new last button of the tool bar (a separator 8 pixels wide), the selection; undone as a drop is.
+    vcl::TToolButton* NewToolButton(vcl::TToolBar& bar, bool separator);
     // Rubber band: the controls and icons that the rectangle touches, among the children of the
     // container where the band started.
     void SelectInRect(vcl::TRect r);
@@ -228,6 +230,10 @@ private:
     // The kept event of the component (named so in FKeptEvents, the form as "") and its new name.
     TKeptEvent* FindKeptEvent(const vcl::TComponent& c, std::string_view event);
     void RenameKeptEvents(const std::string& from, const std::string& to);
+    // A component of the class, named from it (ToolButton1), as the last child of parent, with the
+    // lines of form text that lines gives for the name; it becomes the selection, undone as a drop is.
+    vcl::TComponent* AddChild(vcl::TWinControl& parent, const std::string& className,
+                              const std::function<std::string(const std::string&)>& lines);
     void Push(TUndoStep step);
     void Replay(const std::function<void()>& step);
     void SyncInspector();

@@ -227,15 +227,25 @@ protected:
         update();
     }
 
-    // A page control's own command, on it or on one of its pages.
+    // The commands of a page control (on it or on one of its pages) and of a tool bar (on it or on
+    // one of its buttons): what they hold is added there.
     void contextMenuEvent(QContextMenuEvent* e) override {
         vcl::TComponent* hit = FDesigner.ComponentAt(FromQ(e->pos() - FOrigin));
         auto* pages = dynamic_cast<vcl::TPageControl*>(hit);
         if (auto* page = dynamic_cast<vcl::TTabSheet*>(hit)) pages = page->GetPageControl();
-        if (pages == nullptr) return;
+        auto* bar = dynamic_cast<vcl::TToolBar*>(hit);
+        if (auto* button = dynamic_cast<vcl::TToolButton*>(hit))
+            bar = dynamic_cast<vcl::TToolBar*>(button->GetParent());
         QMenu menu(this);
-        menu.addAction("New &page", this, [this, pages] { Guard([&] { FDesigner.NewPage(*pages); }); });
-        menu.exec(e->globalPos());
+        if (pages != nullptr)
+            menu.addAction("New &page", this, [this, pages] { Guard([&] { FDesigner.NewPage(*pages); }); });
+        if (bar != nullptr) {
+            menu.addAction("New &button", this,
+                           [this, bar] { Guard([&] { FDesigner.NewToolButton(*bar, false); }); });
+            menu.addAction("New &separator", this,
+                           [this, bar] { Guard([&] { FDesigner.NewToolButton(*bar, true); }); });
+        }
+        if (!menu.isEmpty()) menu.exec(e->globalPos());
     }
 
     void keyPressEvent(QKeyEvent* e) override {
