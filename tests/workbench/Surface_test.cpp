@@ -8,6 +8,7 @@
 #include <vcl/ComCtrls.h>
 #include <vcl/Controls.h>
 #include <vcl/ExtCtrls.h>
+#include <vcl/Menus.h>
 
 namespace workbench_test {
 
@@ -231,6 +232,16 @@ TEST_F(Workbench, OnlyActivePagesAreHitAndSelectingOnAnotherPageBringsItForward)
     EXPECT_EQ(inner.GetActivePage(), &Get("InnerB")); // the inner control keeps its page
     EXPECT_EQ(designer.ControlAt(centre("FirstButton")), &Get("FirstButton"));
 
+    // A page deleted comes back at its place among the pages.
+    designer.Select(&Get("First"));
+    designer.DeleteSelection();
+    EXPECT_EQ(designer.FindComponent("FirstButton"), nullptr);
+    ASSERT_EQ(pages.TabPages().size(), 1u);
+    designer.Undo();
+    ASSERT_EQ(pages.TabPages().size(), 2u);
+    EXPECT_EQ(pages.TabPages().front(), &Get("First"));
+    EXPECT_EQ(dynamic_cast<vcl::TControl&>(Get("FirstButton")).GetParent(), &Get("First"));
+
     // A new page goes last, shows, and is selected; undo takes it away, redo brings it back.
     vcl::TTabSheet* added = designer.NewPage(pages);
     ASSERT_NE(added, nullptr);
@@ -274,6 +285,49 @@ TEST_F(Workbench, NewButtonsAndSeparatorsGoToTheEndOfAToolBar) {
     designer.Undo();
     EXPECT_EQ(designer.FindComponent("ToolButton3"), nullptr);
     EXPECT_EQ(bar->Buttons().size(), 2u);
+}
+
+// Menus get items and items get sub-items; deleting an item takes its sub-items with it, and undo
+// brings the whole branch back where it was.
+TEST_F(Workbench, MenuItemsAreAddedUnderTheirMenuOrItemAndGoWithTheirParent) {
+    auto* menu = dynamic_cast<vcl::TMainMenu*>(designer.Drop(Class("TMainMenu"), {8, 8}));
+    ASSERT_NE(menu, nullptr);
+    vcl::TMenuItem* file = designer.NewMenuItem(*menu);
+    vcl::TMenuItem* open = designer.NewMenuItem(*file);
+    vcl::TMenuItem* recent = designer.NewMenuItem(*open);
+    vcl::TMenuItem* help = designer.NewMenuItem(*menu);
+    ASSERT_TRUE(file && open && recent && help);
+    EXPECT_EQ(file->GetName(), "MenuItem1");
+    EXPECT_EQ(file->GetCaption(), "MenuItem1");
+    EXPECT_EQ(menu->GetItems()->Count(), 2);
+    EXPECT_EQ(menu->GetItems()->Items(1), help);
+    EXPECT_EQ(open->GetParentItem(), file);
+    EXPECT_EQ(recent->GetParentItem(), open);
+    EXPECT_EQ(designer.Selection(), std::vector<vcl::TComponent*>{help});
+    EXPECT_THROW(designer.NewMenuItem(*designer.Form()), vcl::EComponentError);
+
+    designer.Select(file);
+    designer.DeleteSelection();
+    EXPECT_EQ(designer.FindComponent("MenuItem1"), nullptr);
+    EXPECT_EQ(designer.FindComponent("MenuItem2"), nullptr);
+    EXPECT_EQ(designer.FindComponent("MenuItem3"), nullptr);
+    EXPECT_EQ(menu->GetItems()->Count(), 1);
+    EXPECT_EQ(designer.FormText().find("MenuItem2"), std::string::npos) << designer.FormText();
+    designer.Undo();
+    ASSERT_EQ(menu->GetItems()->Count(), 2);
+    EXPECT_EQ(menu->GetItems()->Items(0)->GetName(), "MenuItem1");
+    ASSERT_EQ(menu->GetItems()->Items(0)->Count(), 1);
+    EXPECT_EQ(menu->GetItems()->Items(0)->Items(0)->GetName(), "MenuItem2");
+    EXPECT_EQ(menu->GetItems()->Items(0)->Items(0)->Items(0)->GetName(), "MenuItem3");
+    // Undoing the additions takes them away again, last first.
+    designer.Undo();
+    designer.Undo();
+    EXPECT_EQ(designer.FindComponent("MenuItem4"), nullptr);
+    EXPECT_EQ(designer.FindComponent("MenuItem3"), nullptr);
+    designer.Redo();
+    ASSERT_NE(designer.FindComponent("MenuItem3"), nullptr);
+    EXPECT_EQ(dynamic_cast<vcl::TMenuItem*>(designer.FindComponent("MenuItem3"))->GetParentItem(),
+              designer.FindComponent("MenuItem2"));
 }
 
 TEST_F(Workbench, DeletingAContainerTakesItsControlsAndUndoBringsBackTheBinding) {

@@ -541,12 +541,12 @@ std::vector<std::string> TDesigner::TopLevelNames(const std::vector<vcl::TCompon
     std::vector<std::string> names;
     for (vcl::TComponent* c : components) {
         if (c == nullptr || c == FForm) continue;
+        // Inside another of them (a control in a selected container, an item of a selected item): it
+        // goes with that one.
         bool nested = false;
-        if (auto* control = dynamic_cast<vcl::TControl*>(c))
-            for (vcl::TComponent* other : components)
-                if (auto* w = dynamic_cast<vcl::TWinControl*>(other);
-                    w && w != c && w != FForm && w->ContainsControl(control))
-                    nested = true;
+        for (vcl::TComponent* up = c->GetParentComponent(); up != nullptr && up != FForm && !nested;
+             up = up->GetParentComponent())
+            nested = std::find(components.begin(), components.end(), up) != components.end();
         if (!nested) names.push_back(c->GetName());
     }
     return names;
@@ -557,7 +557,7 @@ std::string TDesigner::ObjectsText(const std::vector<std::string>& names) const 
     return ExtractObjects(WriteFormText(), names);
 }
 
-std::vector<vcl::TComponent*> TDesigner::InsertText(const std::string& text, vcl::TWinControl* parent,
+std::vector<vcl::TComponent*> TDesigner::InsertText(const std::string& text, vcl::TComponent* parent,
                                                     bool rename) {
     if (FForm == nullptr) throw vcl::EInvalidOperation("No form is open");
     // The objects go in as children of the form's own object, so the reader makes them owned by the
@@ -606,26 +606,26 @@ std::vector<vcl::TComponent*> TDesigner::InsertText(const std::string& text, vcl
         c->SetDesigning(true);
         PlaceIcon(c);
     }
+    // Into the parent where it takes them (a container its controls, a menu or item its items); the
+    // others stay where the form put them.
     if (parent != nullptr && parent != FForm)
         for (vcl::TComponent* c : top)
-            if (auto* control = dynamic_cast<vcl::TControl*>(c)) control->SetParent(parent);
+            if (c->HasParent()) c->SetParentComponent(parent);
     Notify(TDesignChange::Structure);
     return top;
 }
 
 void TDesigner::DeleteNamed(const std::vector<std::string>& names) {
     std::vector<vcl::TComponent*> doomed;
-    for (const std::string& n : names) {
-        vcl::TComponent* c = FindComponent(n);
-        if (c == nullptr || c == FForm) continue;
+    // What a component holds in the form (a container's controls, a menu's items, a placeholder's
+    // children) is the form's too: it goes with it.
+    std::function<void(vcl::TComponent*)> take = [&](vcl::TComponent* c) {
+        if (std::find(doomed.begin(), doomed.end(), c) != doomed.end()) return;
         doomed.push_back(c);
-        // The controls inside a container are the form's too: they go with it.
-        if (auto* w = dynamic_cast<vcl::TWinControl*>(c))
-            for (vcl::TComponent* other : FForm->ComponentList())
-                if (auto* control = dynamic_cast<vcl::TControl*>(other);
-                    control && control != w && w->ContainsControl(control))
-                    doomed.push_back(control);
-    }
+        c->GetChildren([&](vcl::TComponent* child) { take(child); }, FForm);
+    };
+    for (const std::string& n : names)
+        if (vcl::TComponent* c = FindComponent(n); c != nullptr && c != FForm) take(c);
     std::erase_if(FSelection, [&](vcl::TComponent* c) {
         return std::find(doomed.begin(), doomed.end(), c) != doomed.end();
     });
@@ -694,7 +694,7 @@ vcl::TComponent* TDesigner::AddChild(vcl::TWinControl& parent, const std::string
     const std::string added = ObjectsText({name});
     Push({"Add " + name, [this, name] { DeleteNamed({name}); },
           [this, added, parentName, name] {
-              InsertText(added, dynamic_cast<vcl::TWinControl*>(FindComponent(parentName)), false);
+              InsertText(added, FindComponent(parentName), false);
               Select(FindComponent(name));
           }});
     MarkModified();
@@ -719,6 +719,30 @@ vcl::TToolButton* TDesigner::NewToolButton(vcl::TToolBar& bar, bool separator) {
         if (separator) lines += "  Style = tbsSeparator\n";
         return lines;
     }));
+}
+
+vcl::TMenuItem* TDesigner::NewMenuItem(vcl::TComponent& under) {
+    if (dynamic_cast<vcl::TMenu*>(&under) == nullptr && dynamic_cast<vcl::TMenuItem*>(&under) == nullptr)
+        throw vcl::EComponentError(under.GetName() + " is neither a menu nor a menu item");
+    const std::string underName = under.GetName();
+    const std::string name = UniqueName("MenuItem");
+    auto add = [this, underName, name] {
+        vcl::TComponent* u = FindComponent(underName);
+        auto* menu = dynamic_cast<vcl::TMenu*>(u);
+        vcl::TMenuItem* parent = menu != nullptr ? menu->GetItems() : dynamic_cast<vcl::TMenuItem*>(u);
+        if (parent == nullptr) return;
+        auto* item = new vcl::TMenuItem(FForm);
+        item->SetDesigning(true);
+        item->SetName(name);
+        item->SetCaption(name);
+        parent->Add(item);
+        Notify(TDesignChange::Structure);
+        Select(item);
+    };
+    add();
+    Push({"Add " + name, [this, name] { DeleteNamed({name}); }, add});
+    MarkModified();
+    return dynamic_cast<vcl::TMenuItem*>(FindComponent(name));
 }
 
 void TDesigner::MoveSelection(int dx, int dy, bool snap) {
@@ -786,14 +810,18 @@ void TDesigner::DeleteSelection() {
     struct TPlace {
         std::string Name, Parent;
         vcl::TPoint Icon;
+        int Index; // a menu item's among its parent's, a page's among its page control's; else -1
     };
     std::vector<TPlace> places;
     for (const std::string& n : names) {
         vcl::TComponent* c = FindComponent(n);
-        auto* control = dynamic_cast<vcl::TControl*>(c);
-        places.push_back({n,
-                          control && control->GetParent() ? control->GetParent()->GetName() : std::string(),
-                          IconPosition(c)});
+        vcl::TComponent* parent = c->GetParentComponent();
+        auto* item = dynamic_cast<vcl::TMenuItem*>(c);
+        auto* page = dynamic_cast<vcl::TTabSheet*>(c);
+        const int index = item && item->GetParentItem()    ? item->GetParentItem()->IndexOf(item)
+                          : page && page->GetPageControl() ? page->GetPageIndex()
+                                                           : -1;
+        places.push_back({n, parent ? parent->GetName() : std::string(), IconPosition(c), index});
     }
     // Bound controls that lose their component with it get it back on undo.
     struct TBinding {
@@ -812,9 +840,18 @@ void TDesigner::DeleteSelection() {
           [this, places, bindings, text] {
               // One object at a time, each into its own parent.
               for (const TPlace& p : places) {
-                  auto* parent = dynamic_cast<vcl::TWinControl*>(FindComponent(p.Parent));
-                  InsertText(ExtractObjects(text, {p.Name}), parent, false);
-                  if (vcl::TComponent* c = FindComponent(p.Name); HasIcon(c)) SetIconPosition(c, p.Icon);
+                  InsertText(ExtractObjects(text, {p.Name}), FindComponent(p.Parent), false);
+                  vcl::TComponent* c = FindComponent(p.Name);
+                  if (HasIcon(c)) SetIconPosition(c, p.Icon);
+                  // A menu item or a page goes back to its place among its parent's.
+                  if (auto* item = dynamic_cast<vcl::TMenuItem*>(c);
+                      item && item->GetParentItem() && p.Index >= 0) {
+                      vcl::TMenuItem* parent = item->GetParentItem();
+                      parent->Remove(item);
+                      parent->Insert(std::min(p.Index, parent->Count()), item);
+                  }
+                  if (auto* page = dynamic_cast<vcl::TTabSheet*>(c); page && p.Index >= 0)
+                      page->SetPageIndex(p.Index);
               }
               for (const TBinding& b : bindings) {
                   vcl::TComponent* c = FindComponent(b.Control);
@@ -844,13 +881,16 @@ std::string TDesigner::CutSelection() {
 }
 
 std::vector<vcl::TComponent*> TDesigner::Paste(const std::string& text) {
-    vcl::TWinControl* parent = FForm;
+    vcl::TComponent* parent = FForm;
     if (FSelection.size() == 1) {
         if (auto* c = dynamic_cast<vcl::TControl*>(FSelection.front())) {
             if (IsContainer(c))
-                parent = static_cast<vcl::TWinControl*>(c);
+                parent = c;
             else if (c->GetParent() != nullptr)
                 parent = c->GetParent();
+        } else if (dynamic_cast<vcl::TMenu*>(FSelection.front()) != nullptr ||
+                   dynamic_cast<vcl::TMenuItem*>(FSelection.front()) != nullptr) {
+            parent = FSelection.front(); // menu items go into it
         }
     }
     std::vector<vcl::TComponent*> made = InsertText(text, parent, true);
@@ -859,9 +899,7 @@ std::vector<vcl::TComponent*> TDesigner::Paste(const std::string& text) {
     const std::string pasted = ObjectsText(names);
     const std::string parentName = parent->GetName();
     Push({"Paste", [this, names] { DeleteNamed(names); },
-          [this, pasted, parentName] {
-              InsertText(pasted, dynamic_cast<vcl::TWinControl*>(FindComponent(parentName)), false);
-          }});
+          [this, pasted, parentName] { InsertText(pasted, FindComponent(parentName), false); }});
     MarkModified();
     Select(made);
     return made;

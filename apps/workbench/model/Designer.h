@@ -28,6 +28,7 @@
 #include <vcl/DsgnIntf.h>
 #include <vcl/Filer.h>
 #include <vcl/Forms.h>
+#include <vcl/Menus.h>
 #include <vcl/PropertyView.h>
 
 #include "Bindings.h"
@@ -145,6 +146,9 @@ public:
     vcl::TTabSheet* NewPage(vcl::TPageControl& pages);
     // A new last button of the tool bar (a separator 8 pixels wide), the selection; undone as a drop is.
     vcl::TToolButton* NewToolButton(vcl::TToolBar& bar, bool separator);
+    // A new last item of the menu, or of the menu item (MenuItem1, ..., captioned with its name), the
+    // selection; undone by deleting it. EComponentError for other components.
+    vcl::TMenuItem* NewMenuItem(vcl::TComponent& under);
     // Rubber band: the controls and icons that the rectangle touches, among the children of the
     // container where the band started.
     void SelectInRect(vcl::TRect r);
@@ -243,7 +247,7 @@ private:
     std::string ObjectsText(const std::vector<std::string>& names) const;
     std::vector<std::string> TopLevelNames(const std::vector<vcl::TComponent*>& components) const;
     // Reads objects into the form under parent; returns the components made, top-level ones first.
-    std::vector<vcl::TComponent*> InsertText(const std::string& text, vcl::TWinControl* parent, bool rename);
+    std::vector<vcl::TComponent*> InsertText(const std::string& text, vcl::TComponent* parent, bool rename);
     void DeleteNamed(const std::vector<std::string>& names);
     void PlaceIcon(vcl::TComponent* c);
     void SetIconPosition(vcl::TComponent* c, vcl::TPoint p);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include <vcl/ComCtrls.h>
+#include <vcl/Menus.h>
 #include <vcl/Palette.h>
 #include <vcl/StandIns.h>
 #include <vcl/SysUtils.h>
@@ -227,8 +228,8 @@ protected:
         update();
     }
 
-    // The commands of a page control (on it or on one of its pages) and of a tool bar (on it or on
-    // one of its buttons): what they hold is added there.
+    // The commands of a page control (on it or on one of its pages), of a tool bar (on it or on one of
+    // its buttons) and of a menu's icon: what they hold is added there.
     void contextMenuEvent(QContextMenuEvent* e) override {
         vcl::TComponent* hit = FDesigner.ComponentAt(FromQ(e->pos() - FOrigin));
         auto* pages = dynamic_cast<vcl::TPageControl*>(hit);
@@ -239,6 +240,9 @@ protected:
         QMenu menu(this);
         if (pages != nullptr)
             menu.addAction("New &page", this, [this, pages] { Guard([&] { FDesigner.NewPage(*pages); }); });
+        if (hit != nullptr && dynamic_cast<vcl::TMenu*>(hit) != nullptr)
+            menu.addAction("New &menu item", this,
+                           [this, hit] { Guard([&] { FDesigner.NewMenuItem(*hit); }); });
         if (bar != nullptr) {
             menu.addAction("New &button", this,
                            [this, bar] { Guard([&] { FDesigner.NewToolButton(*bar, false); }); });

@@ -82,6 +82,13 @@ TWorkbenchWindow::TWorkbenchWindow(TDesigner& designer, TPackageHost& host, std:
     edit->addAction("Cu&t", QKeySequence::Cut, this, [this] { Cut(); });
     edit->addAction("&Copy", QKeySequence::Copy, this, [this] { Copy(); });
     edit->addAction("&Paste", QKeySequence::Paste, this, [this] { Paste(); });
+    edit->addSeparator();
+    // On the selected menu or menu item (chosen in the Inspector's list, or a menu's icon).
+    edit->addAction("New &menu item", this, [this] {
+        Guard([&] {
+            if (FDesigner.Selection().size() == 1) FDesigner.NewMenuItem(*FDesigner.Selection().front());
+        });
+    });
     QMenu* component = menuBar()->addMenu("&Component");
     component->addAction("&Install package...", this, [this] { InstallPackage(); });
     component->addAction("&Remove package", this, [this] { RemovePackage(); });

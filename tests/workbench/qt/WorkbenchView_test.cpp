@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -309,6 +310,16 @@ end
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetTop(), 96); // 97 on the grid of 8
     EXPECT_EQ(WidgetOf("Panel1")->mapTo(form, QPoint(0, 0)), QPoint(200, menu + 96));
+    // An item added to the menu shows on its bar.
+    auto* bar = form->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->actions().size(), 1);
+    designer.NewMenuItem(*designer.FindComponent("MainMenu1"));
+    Pump();
+    bar = form->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(bar->actions().back()->text(), "MenuItem1");
     std::filesystem::remove_all(dir);
 }
 
