@@ -1,5 +1,6 @@
 // The form surface: dropping, selecting, moving and resizing on the grid, deleting, the clipboard and
 // undo.
+#include "PagesForm.h"
 #include "WorkbenchFixture.h"
 
 #include <algorithm>
@@ -122,73 +123,6 @@ TEST_F(Workbench, AScrolledScrollBoxIsHitAndDroppedIntoWhereItsControlsShow) {
     EXPECT_EQ(BoundsOf(*dropped).Left, 104);
     EXPECT_EQ(BoundsOf(*dropped).Top, 52 + 300);
 }
-
-// Two buttons at the same place on two pages, a button the program hides, pages inside a page, and
-// the pages of a container the program lacks (placeholders without bounds).
-constexpr const char* PagesForm = R"(object PagesForm: TForm
-  Width = 420
-  Height = 320
-  object Pages: TPageControl
-    Left = 8
-    Top = 8
-    Width = 300
-    Height = 200
-    ActivePage = First
-    object First: TTabSheet
-      Caption = 'First'
-      object FirstButton: TButton
-        Left = 16
-        Top = 16
-        Width = 75
-        Height = 25
-      end
-      object HiddenButton: TButton
-        Left = 16
-        Top = 80
-        Width = 75
-        Height = 25
-        Visible = False
-      end
-    end
-    object Second: TTabSheet
-      Caption = 'Second'
-      object SecondButton: TButton
-        Left = 16
-        Top = 16
-        Width = 75
-        Height = 25
-      end
-      object Inner: TPageControl
-        Left = 120
-        Top = 40
-        Width = 150
-        Height = 100
-        ActivePage = InnerA
-        object InnerA: TTabSheet
-        end
-        object InnerB: TTabSheet
-          object DeepButton: TButton
-            Left = 8
-            Top = 8
-            Width = 75
-            Height = 25
-          end
-        end
-      end
-    end
-  end
-  object Book: TSomeonesNotebook
-    Left = 8
-    Top = 220
-    Width = 200
-    Height = 60
-    object PageOne: TSomeonesPage
-    end
-    object PageTwo: TSomeonesPage
-    end
-  end
-end
-)";
 
 // What the surface shows of page controls is their active pages: the controls of the others are not
 // hit (though later in the list, on top), while a control the program hides still is. Selecting a

@@ -34,6 +34,7 @@
 #include "qt/QtWidgetSet.h"
 #include "qt/Surface.h"
 #include "qt/Window.h"
+#include "workbench/PagesForm.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ protected:
         Pump();
     }
     void TearDown() override {
+        if (!dir.empty()) std::filesystem::remove_all(dir);
         designer.Close();
         window.reset();
         Pump();
@@ -105,11 +107,22 @@ protected:
         emit combo->activated(i);
         Pump();
     }
+    // Opens the form text from a file of that name in a folder of this test's own.
+    bool OpenText(const std::string& name, const std::string& text) {
+        if (dir.empty()) {
+            dir =
+                std::filesystem::temp_directory_path() / ("vemla-workbench-view-" + std::to_string(getpid()));
+            std::filesystem::create_directories(dir);
+        }
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return window->OpenFile((dir / name).string());
+    }
     QWidget* WidgetOf(const char* name) {
         auto* c = dynamic_cast<vcl::TControl*>(designer.FindComponent(name));
         return c ? vcl::QtWidgetOf(*c) : nullptr;
     }
 
+    std::filesystem::path dir; // of OpenText's files
     int argc = 1;
     char arg0[16] = "workbench";
     char* argv[2] = {arg0, nullptr};
@@ -205,42 +218,7 @@ TEST_F(WorkbenchView, AClickOnADesignedControlSelectsItAndDoesNotOperateIt) {
 // A page control shows its active page on the surface, as at run time (a control that the program
 // hides shows there all the same); a click on another tab brings that page forward.
 TEST_F(WorkbenchView, APageControlShowsItsActivePageAndAClickOnATabBringsAnotherForward) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("vemla-workbench-pages-" + std::to_string(getpid()));
-    std::filesystem::create_directory(dir);
-    const auto path = (dir / "pages.form").string();
-    std::ofstream(path, std::ios::binary) << R"(object PagesForm: TForm
-  Width = 400
-  Height = 300
-  object Pages: TPageControl
-    Left = 8
-    Top = 8
-    Width = 300
-    Height = 200
-    ActivePage = First
-    object First: TTabSheet
-      Caption = 'First'
-      object FirstButton: TButton
-        Left = 16
-        Top = 16
-        Width = 75
-        Height = 25
-        Visible = False
-      end
-    end
-    object Second: TTabSheet
-      Caption = 'Second'
-      object SecondButton: TButton
-        Left = 16
-        Top = 16
-        Width = 75
-        Height = 25
-      end
-    end
-  end
-end
-)";
-    ASSERT_TRUE(window->OpenFile(path));
+    ASSERT_TRUE(OpenText("pages.form", workbench_test::PagesForm));
     Pump();
     QWidget* first = WidgetOf("First");
     QWidget* second = WidgetOf("Second");
@@ -249,7 +227,10 @@ end
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(second->isVisible());
     EXPECT_TRUE(WidgetOf("FirstButton")->isVisible());
+    EXPECT_TRUE(WidgetOf("HiddenButton")->isVisible());
     EXPECT_FALSE(WidgetOf("SecondButton")->isVisible());
+    EXPECT_TRUE(WidgetOf("PageOne")->isVisible());
+    EXPECT_FALSE(WidgetOf("PageTwo")->isVisible());
 
     auto* bar = WidgetOf("Pages")->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(bar, nullptr);
@@ -266,17 +247,12 @@ end
     const QPoint button = WidgetOf("SecondButton")->mapTo(window->Surface().FormWidget(), QPoint(20, 10));
     ClickSurface(button.x(), button.y());
     EXPECT_EQ(designer.Selection().front(), designer.FindComponent("SecondButton"));
-    std::filesystem::remove_all(dir);
 }
 
 // A form with a menu bar: its client area, where the controls lie, starts below the bar, and so does
 // what the pane takes and draws.
 TEST_F(WorkbenchView, OnAFormWithAMenuBarClicksAndDropsLandWhereTheControlsShow) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("vemla-workbench-menu-" + std::to_string(getpid()));
-    std::filesystem::create_directory(dir);
-    const auto path = (dir / "menu.form").string();
-    std::ofstream(path, std::ios::binary) << R"(object MenuForm: TForm
+    ASSERT_TRUE(OpenText("menu.form", R"(object MenuForm: TForm
   Width = 400
   Height = 300
   Menu = MainMenu1
@@ -292,8 +268,7 @@ TEST_F(WorkbenchView, OnAFormWithAMenuBarClicksAndDropsLandWhereTheControlsShow)
     end
   end
 end
-)";
-    ASSERT_TRUE(window->OpenFile(path));
+)"));
     Pump();
     QWidget* form = window->Surface().FormWidget();
     QWidget* button = WidgetOf("Button1");
@@ -320,7 +295,6 @@ end
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->actions().size(), 2);
     EXPECT_EQ(bar->actions().back()->text(), "MenuItem1");
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(WorkbenchView, TheItemsEllipsisOpensTheViewerModallyAndCancelChangesNothing) {
