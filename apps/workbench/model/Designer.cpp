@@ -1066,12 +1066,12 @@ vcl::TCustomForm* TDesigner::Run() {
 }
 
 void TDesigner::StopRun() {
-    if (FRunning != nullptr) {
-        vcl::TCustomForm* running = FRunning;
-        FRunning = nullptr;
-        vcl::Free(running);
-    }
     FRunWatch.reset();
+    if (FRunning == nullptr) return;
+    vcl::TCustomForm* running = FRunning;
+    FRunning = nullptr;
+    vcl::Free(running);
+    Notify(TDesignChange::Document);
 }
 
 } // namespace workbench

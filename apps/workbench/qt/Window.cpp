@@ -94,6 +94,9 @@ TWorkbenchWindow::TWorkbenchWindow(TDesigner& designer, TPackageHost& host, std:
     component->addAction("&Remove package", this, [this] { RemovePackage(); });
     QMenu* run = menuBar()->addMenu("&Run");
     run->addAction("&Run", QKeySequence(Qt::Key_F9), this, [this] { Run(); });
+    // Also for a form that has no close box of its own (the running form takes every key itself: the
+    // workbench's window has them).
+    run->addAction("&Stop", QKeySequence(Qt::CTRL | Qt::Key_F2), this, [this] { FDesigner.StopRun(); });
 
     AskSave = [this](const std::string& name) {
         const auto b = QMessageBox::question(this, "vemla-workbench", Q("Save changes to " + name + "?"),

@@ -422,6 +422,32 @@ TEST_F(WorkbenchView, F9RunsTheFormInAWindowOfItsOwnAndClosingItReturnsToTheDesi
     EXPECT_EQ(designer.FormText(), before);
 }
 
+// A form without a close box of its own is stopped from the Run menu.
+TEST_F(WorkbenchView, RunStopEndsARunningFormThatCannotBeClosed) {
+    ASSERT_TRUE(OpenText("boxless.form", R"(object Splash: TForm
+  BorderIcons = []
+  BorderStyle = bsNone
+  Width = 200
+  Height = 100
+end
+)"));
+    QTest::keyClick(window.get(), Qt::Key_F9);
+    Pump();
+    vcl::TCustomForm* running = designer.Running();
+    ASSERT_NE(running, nullptr);
+    QWidget* runWindow = vcl::QtWidgetOf(*running);
+    ASSERT_NE(runWindow, nullptr);
+    runWindow->close();
+    Pump();
+    ASSERT_EQ(designer.Running(), running); // it refuses
+    window->activateWindow(); // a person goes back to the workbench's window
+    Pump();
+    QTest::keyClick(window.get(), Qt::Key_F2, Qt::ControlModifier);
+    Pump();
+    EXPECT_EQ(designer.Running(), nullptr);
+    EXPECT_EQ(window->windowTitle().toStdString().find("running"), std::string::npos);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
