@@ -88,7 +88,12 @@ void ClickCheck(TCheckListBox& list, int index);
 void SpinUp(TSpinEdit& spin);
 void SpinDown(TSpinEdit& spin);
 void ClickButton(TCustomRadioGroup& radio, int index);
+// A click on the form's close box: the form must be showing and enabled and have the box (a system
+// menu and a border); EInvalidOperation otherwise. Then Close.
 void CloseWindow(TCustomForm& form);
+// The system's close command (Alt+F4, a task bar's Close), which a form without a close box takes
+// too: it must be showing and enabled. Then Close.
+void SystemClose(TCustomForm& form);
 
 void PressKey(TWinControl& control, Word key, TShiftState shift = {});
 

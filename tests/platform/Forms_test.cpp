@@ -276,6 +276,22 @@ TEST_F(Forms, TheCloseBoxNeedsAShowingFormWithASystemMenu) {
     EXPECT_FALSE(form.GetVisible());
 }
 
+// The system's close command closes a form without a close box (a splash screen) too.
+TEST_F(Forms, TheSystemsCloseCommandNeedsOnlyAShowingEnabledForm) {
+    TForm form(nullptr);
+    EXPECT_THROW(input::SystemClose(form), EInvalidOperation); // not showing
+    form.SetBorderIcons({});
+    form.SetBorderStyle(bsNone);
+    form.Show();
+    EXPECT_THROW(input::CloseWindow(form), EInvalidOperation);
+    EXPECT_TRUE(form.GetVisible());
+    form.SetEnabled(false);
+    EXPECT_THROW(input::SystemClose(form), EInvalidOperation);
+    form.SetEnabled(true);
+    input::SystemClose(form);
+    EXPECT_FALSE(form.GetVisible());
+}
+
 TEST_F(Forms, ActiveControlMustBeAFocusableControlOfTheForm) {
     TDialog d;
     TForm other(nullptr);

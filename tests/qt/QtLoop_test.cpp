@@ -129,6 +129,11 @@ TEST_F(QtLoop, ClosingAModalWindowEndsItWithCancel) {
     TOwned<TForm> dialog(new TForm(nullptr));
     QTimer::singleShot(50, [&] { QtWidgetOf(*dialog)->close(); });
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    // The window manager closes a window without a close box too (Alt+F4).
+    dialog->SetBorderIcons({});
+    dialog->SetBorderStyle(bsNone);
+    QTimer::singleShot(50, [&] { QtWidgetOf(*dialog)->close(); });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
 }
 
 struct TFailing : TObject {

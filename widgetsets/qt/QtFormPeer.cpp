@@ -55,7 +55,7 @@ public:
         TPeerLink* link = Link();
         w->OnClose = [link] {
             if (auto* c = static_cast<TCustomForm*>(link->Control()))
-                Deliver(c, [c] { input::CloseWindow(*c); });
+                Deliver(c, [c] { input::SystemClose(*c); }); // its box, Alt+F4, a task bar: Qt does not tell
         };
         w->OnGeometry = [link, w] {
             auto* c = static_cast<TCustomForm*>(link->Control());

@@ -532,12 +532,17 @@ void TCustomForm::InitializePeer() {
 
 namespace input {
 
-void CloseWindow(TCustomForm& form) {
+void SystemClose(TCustomForm& form) {
     if (!form.IsShowing() || !form.IsEnabledInTree())
         throw EInvalidOperation("Cannot close " + NameOf(form) + ": it is disabled or invisible");
-    if (!form.GetBorderIcons().Contains(biSystemMenu) || form.GetBorderStyle() == bsNone)
-        throw EInvalidOperation("Cannot close " + NameOf(form) + ": it has no close box");
     form.Close();
+}
+
+void CloseWindow(TCustomForm& form) {
+    if (form.IsShowing() && form.IsEnabledInTree() &&
+        (!form.GetBorderIcons().Contains(biSystemMenu) || form.GetBorderStyle() == bsNone))
+        throw EInvalidOperation("Cannot close " + NameOf(form) + ": it has no close box");
+    SystemClose(form);
 }
 
 } // namespace input

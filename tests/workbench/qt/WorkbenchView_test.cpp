@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -422,8 +423,8 @@ TEST_F(WorkbenchView, F9RunsTheFormInAWindowOfItsOwnAndClosingItReturnsToTheDesi
     EXPECT_EQ(designer.FormText(), before);
 }
 
-// A form without a close box of its own is stopped from the Run menu.
-TEST_F(WorkbenchView, RunStopEndsARunningFormThatCannotBeClosed) {
+// Run -> Stop ends the running form, whatever it is (here one without a close box of its own).
+TEST_F(WorkbenchView, RunStopEndsTheRunningForm) {
     ASSERT_TRUE(OpenText("boxless.form", R"(object Splash: TForm
   BorderIcons = []
   BorderStyle = bsNone
@@ -433,19 +434,16 @@ end
 )"));
     QTest::keyClick(window.get(), Qt::Key_F9);
     Pump();
-    vcl::TCustomForm* running = designer.Running();
-    ASSERT_NE(running, nullptr);
-    QWidget* runWindow = vcl::QtWidgetOf(*running);
-    ASSERT_NE(runWindow, nullptr);
-    runWindow->close();
-    Pump();
-    ASSERT_EQ(designer.Running(), running); // it refuses
+    ASSERT_NE(designer.Running(), nullptr);
+    QPointer<QWidget> runWindow = vcl::QtWidgetOf(*designer.Running());
+    ASSERT_FALSE(runWindow.isNull());
+    EXPECT_TRUE(runWindow->isVisible());
     window->activateWindow(); // a person goes back to the workbench's window
     Pump();
     QTest::keyClick(window.get(), Qt::Key_F2, Qt::ControlModifier);
     Pump();
     EXPECT_EQ(designer.Running(), nullptr);
-    EXPECT_EQ(window->windowTitle().toStdString().find("running"), std::string::npos);
+    EXPECT_TRUE(runWindow.isNull()); // its window is gone
 }
 
 } // namespace
