@@ -187,6 +187,8 @@ protected:
     // Left and Right move to the previous or next tab as a person's choice does.
     void KeyAction(Word key, TShiftState shift) override;
     void AlignControls(TRect& rect) override;
+    // A page's place is the page control's: moved or sized, it goes back to the display area.
+    void ChildLayoutChanged(TControl* control) override;
     std::unique_ptr<TControlPeer> CreatePeer() override;
     void InitializePeer() override;
 

@@ -253,10 +253,12 @@ TEST_F(PageControl, SheetsJoinInOrderAndOnlyTheActivePageShows) {
     EXPECT_EQ(Pages->GetActivePage(), nullptr);
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false}));
 
-    // Every sheet fills the display area below the tabs.
+    // Every sheet fills the display area below the tabs, wherever the program (or a designer) puts it.
     EXPECT_EQ(Sheets[0]->GetBoundsRect(), Rect(4, 24, 285, 189));
     Pages->SetTabPosition(tpBottom);
     EXPECT_EQ(Sheets[0]->GetBoundsRect(), Rect(4, 4, 285, 169));
+    Sheets[1]->SetBounds(40, 50, 60, 70);
+    EXPECT_EQ(Sheets[1]->GetBoundsRect(), Rect(4, 4, 285, 169));
 }
 
 TEST_F(PageControl, APersonsTabChoiceAsksThenShowsThenReports) {

@@ -166,6 +166,13 @@ TEST_F(Workbench, OnlyActivePagesAreHitAndSelectingOnAnotherPageBringsItForward)
     EXPECT_EQ(inner.GetActivePage(), &Get("InnerB")); // the inner control keeps its page
     EXPECT_EQ(designer.ControlAt(centre("FirstButton")), &Get("FirstButton"));
 
+    // A page is where its page control puts it: dragging it or its handles moves nothing.
+    const vcl::TRect page = BoundsOf(Get("First"));
+    designer.Select(&Get("First"));
+    designer.MoveSelection(16, 16, true);
+    designer.ResizeControl(&dynamic_cast<vcl::TControl&>(Get("First")), vcl::Bounds(0, 0, 50, 50), true);
+    EXPECT_EQ(BoundsOf(Get("First")), page);
+
     // A page deleted comes back at its place among the pages.
     designer.Select(&Get("First"));
     designer.DeleteSelection();

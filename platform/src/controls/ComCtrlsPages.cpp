@@ -419,6 +419,14 @@ void TPageControl::AlignControls(TRect& rect) {
     TWinControl::AlignControls(rect);
 }
 
+void TPageControl::ChildLayoutChanged(TControl* control) {
+    TWinControl::ChildLayoutChanged(control);
+    auto* page = ObjectAs<TTabSheet>(control);
+    if (page == nullptr || page->FPageControl != this) return;
+    const TRect display = DisplayRect();
+    if (page->GetBoundsRect() != display) page->SetBoundsRect(display);
+}
+
 void TPageControl::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) {
     for (TTabSheet* p : FPages)
         if (p->GetOwner() == root) proc(p);
