@@ -300,6 +300,39 @@ TEST_F(QtStdForm, ControlsThatTheStylePaintsWholeAreNoLargerThanItsPictureCanBe)
     EXPECT_FALSE(Picture().isNull());
 }
 
+// Qt paints a widget's children with a nested call for each (50,000 buttons on a form overflowed the
+// stack): a parent shows the widgets of its first 512 children, a window 24 levels of widgets; the
+// controls past them are whole in the model, their widgets hidden.
+TEST_F(QtStdForm, WidgetsPastTheFirstChildrenOrLevelsStayHidden) {
+    std::string text =
+        "object F: TForm\n  ClientWidth = 320\n  ClientHeight = 240\n"
+        "  object Crowd: TPanel\n    Left = 0\n    Top = 0\n    Width = 100\n    Height = 100\n";
+    for (int i = 0; i < 600; ++i) text += "    object B" + std::to_string(i) + ": TButton\n    end\n";
+    text += "  end\n";
+    for (int level = 1; level <= 30; ++level)
+        text += std::string(static_cast<std::size_t>(level) * 2, ' ') + "object P" + std::to_string(level) +
+                ": TPanel\n" + std::string(static_cast<std::size_t>(level) * 2, ' ') + "  Left = 1\n";
+    for (int level = 30; level >= 1; --level)
+        text += std::string(static_cast<std::size_t>(level) * 2, ' ') + "end\n";
+    text += "end\n";
+    Show(text);
+    ASSERT_TRUE(Read->Problems.empty()) << Read->Problems.front().Message;
+    auto shown = [&](const std::string& name) { return QtWidgetOf(*Read->As<TControl>(name))->isVisible(); };
+    EXPECT_TRUE(shown("B0"));
+    EXPECT_TRUE(shown("B500"));
+    EXPECT_FALSE(shown("B599"));
+    EXPECT_TRUE(Read->As<TControl>("B599")->GetVisible()); // the model's control is visible
+    EXPECT_TRUE(shown("P23"));
+    EXPECT_FALSE(shown("P24"));
+    EXPECT_FALSE(shown("P30"));
+    // Shown again by the program, it still stays hidden.
+    Read->As<TControl>("B599")->Hide();
+    Read->As<TControl>("B599")->Show();
+    Pump();
+    EXPECT_FALSE(shown("B599"));
+    EXPECT_FALSE(Picture().isNull());
+}
+
 // A radio group makes a widget for each of its first 1024 items (a million made 2 GB of widgets); the
 // model keeps them all.
 TEST_F(QtStdForm, ARadioGroupOfManyItemsShowsButtonsForTheFirstThousand) {

@@ -384,6 +384,15 @@ bool HandleWinEvent(TWinControl& control, QEvent* event,
 // ---------------------------------------------------------------------------------------------------
 // Places
 
+bool Crowded(const QWidget* parent) {
+    if (parent == nullptr) return false;
+    if (parent->children().size() >= MaxShownChildren) return true;
+    int depth = 1;
+    for (const QWidget* w = parent; !w->isWindow() && w->parentWidget() != nullptr; w = w->parentWidget())
+        if (++depth >= MaxShownDepth) return true;
+    return false;
+}
+
 TParentPlace ParentPlaceOf(const TControl& control) {
     TParentPlace place;
     for (TWinControl* p = control.GetParent(); p != nullptr; p = p->GetParent()) {

@@ -151,6 +151,16 @@ constexpr Int64 MaxWidgetSide = std::is_base_of_v<QAbstractButton, W> || std::is
                                     ? MaxStyledSize
                                     : QWIDGETSIZE_MAX;
 
+// Qt paints the children of a widget with one nested call for each child in the painted area, and each
+// level of widgets inside others adds its own: a window whose widgets hold tens of thousands of children
+// overflowed the stack (50,000 buttons on one form did). A widget placed past the first
+// MaxShownChildren children of its parent widget, or MaxShownDepth widgets deep in its window, stays
+// hidden; its control is whole. Real forms hold a few dozen controls in a parent, a dozen levels deep.
+constexpr int MaxShownChildren = 512;
+constexpr int MaxShownDepth = 24;
+// Whether a widget placed in parent stays hidden, by the limits above.
+bool Crowded(const QWidget* parent);
+
 // A peer of the kind I on a widget of type W.
 //
 // Role is the palette role that the control's Color paints (Base for edits and lists, Window for
@@ -163,7 +173,9 @@ public:
         : FWidget(widget), FLink(new TPeerLink(widget, &control)), FRole(role), FTextRole(textRole) {
         const TParentPlace place = ParentPlaceOf(control);
         FOffset = place.Offset;
+        FCrowded = Crowded(place.Widget);
         if (place.Widget != nullptr) widget->setParent(place.Widget);
+        if (FCrowded) widget->hide();
         widget->setObjectName(ToQ(control.GetName()));
         FLink->Filter = [this](QObject* o, QEvent* e) { return Event(o, e); };
     }
@@ -187,7 +199,9 @@ public:
                                             height, 0, MaxWidgetSide<W>));
     }
     // A designer shows the controls that are hidden at run time (TControl::IsDesignVisible).
-    void SetVisible(bool visible) override { FWidget->setVisible(visible || Control().IsDesignVisible()); }
+    void SetVisible(bool visible) override {
+        FWidget->setVisible(!FCrowded && (visible || Control().IsDesignVisible()));
+    }
     void SetEnabled(bool enabled) override { FWidget->setEnabled(enabled); }
     void SetFont(const TFont& font) override {
         FWidget->setFont(ToQFont(font));
@@ -226,6 +240,7 @@ protected:
 private:
     TPeerLink* FLink;
     QPoint FOffset;
+    bool FCrowded = false; // hidden for good (Crowded)
     QPalette::ColorRole FRole;
     QPalette::ColorRole FTextRole;
 };
