@@ -1066,12 +1066,11 @@ vcl::TCustomForm* TDesigner::Run() {
 }
 
 void TDesigner::StopRun() {
-    FRunWatch.reset();
-    if (FRunning == nullptr) return;
     vcl::TCustomForm* running = FRunning;
     FRunning = nullptr;
-    vcl::Free(running);
-    Notify(TDesignChange::Document);
+    if (running != nullptr) vcl::Free(running); // its OnClose is the watch's: the watch goes after it
+    FRunWatch.reset();
+    if (running != nullptr) Notify(TDesignChange::Document);
 }
 
 } // namespace workbench
