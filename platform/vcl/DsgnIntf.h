@@ -363,12 +363,14 @@ public:
 };
 
 // The Name of a component: not offered for more than one component (names are unique), edit limit 63;
-// the component's SetName checks the new name.
+// the component's SetName checks the new name, and a designed component keeps one (EPropertyError
+// for an empty name: a designer finds its components by their names, and so does the form's code).
 class TComponentNameProperty : public TStringProperty {
     VCL_CLASS(TComponentNameProperty, TStringProperty)
 public:
     TPropertyAttributes GetAttributes() override; // {}
     int GetEditLimit() override;
+    void SetValue(const AnsiString& Value) override;
 };
 
 // Objects that are not components (a font, a string list): "(TClassName)", read-only, with the object's

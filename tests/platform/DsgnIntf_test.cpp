@@ -452,6 +452,8 @@ TEST_F(DsgnIntf, StringsAreTakenAsPlainText) {
     EXPECT_EQ(editor->GetEditLimit(), 255);
     EXPECT_EQ(EditorFor("Code")->GetEditLimit(), 8);
     EXPECT_EQ(EditorFor("Name")->GetEditLimit(), 63);
+    EXPECT_THROW(EditorFor("Name")->SetValue(""), EPropertyError);
+    EXPECT_THROW(EditorFor("Name")->SetValue("   "), EPropertyError);
 
     auto wide = EditorFor("Wide");
     wide->SetValue("Grüße");

@@ -50,6 +50,8 @@ TEST_F(Workbench, DropsGetUniqueNamesSnappedPlacesAndTheContainerUnderTheCursor)
     // Renamed, it stays where it is; moved, it goes with the selection.
     designer.Select(timer);
     ASSERT_EQ(designer.SetRowValue("Name", "Blinker"), "");
+    EXPECT_NE(designer.SetRowValue("Name", ""), ""); // it keeps a name: undo and the form's code need it
+    EXPECT_EQ(timer->GetName(), "Blinker");
     EXPECT_EQ(designer.IconPosition(timer), vcl::Point(104, 152));
     designer.MoveSelection(16, 0, true);
     EXPECT_EQ(designer.IconPosition(timer), vcl::Point(120, 152));

@@ -535,6 +535,11 @@ int TComponentNameProperty::GetEditLimit() {
     return 63;
 }
 
+void TComponentNameProperty::SetValue(const AnsiString& Value) {
+    if (Trim(Value).empty()) throw EPropertyError("A component of a designed form needs a name");
+    TStringProperty::SetValue(Value);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Classes, component references, events
 
