@@ -252,6 +252,11 @@ TEST_F(ControlTree, AlignedChildrenShareTheClientArea) {
     EXPECT_EQ(Panel->GetBoundsRect(), Bounds(50, 30, 150, 70));
     top->SetVisible(false);
     EXPECT_EQ(Panel->GetBoundsRect(), Bounds(50, 0, 150, 100));
+    // While designed, the hidden control shows and keeps its place (a page hidden by its page control
+    // would not).
+    top->SetDesigning(true);
+    Root->Realign();
+    EXPECT_EQ(Panel->GetBoundsRect(), Bounds(50, 30, 150, 70));
 }
 
 TEST_F(ControlTree, ButtonsPassTheirModalResultUpTheTree) {

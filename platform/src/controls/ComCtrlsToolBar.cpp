@@ -281,7 +281,7 @@ void TToolBar::AlignControls(TRect& rect) {
     Integer y = FBorderWidth;
     Integer bottom = y;
     for (TToolButton* b : Buttons()) {
-        if (!b->GetVisible() && !b->Is(csDesigning)) continue;
+        if (!b->IsDesignVisible()) continue;
         Integer width = FButtonWidth;
         if (b->IsWidthStored())
             width = b->GetWidth();

@@ -801,10 +801,10 @@ void TWinControl::AlignControls(TRect& rect) {
     for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
         // Controls of one side stack in the order of their positions from that side (the order of the
         // children breaks ties), as the platform does: a splitter read before the panel it sizes
-        // still lands beside it.
+        // still lands beside it. While designed, the hidden ones that the designer shows take part.
         std::vector<TControl*> side;
         for (TControl* c : FControls)
-            if (c->GetAlign() == align && c->GetVisible()) side.push_back(c);
+            if (c->GetAlign() == align && c->IsDesignVisible()) side.push_back(c);
         auto from = [align](const TControl* c) -> Int64 {
             switch (align) {
             case alTop:

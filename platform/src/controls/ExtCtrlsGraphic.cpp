@@ -234,7 +234,7 @@ TControl* TSplitter::SizedControl() const {
     if (parent == nullptr) return nullptr;
     const TAlign side = GetAlign();
     for (TControl* c : parent->ControlList()) {
-        if (c == this || !c->GetVisible() || c->GetAlign() != side) continue;
+        if (c == this || !c->IsDesignVisible() || c->GetAlign() != side) continue;
         const bool touches = (side == alLeft && c->GetLeft() + c->GetWidth() == GetLeft()) ||
                              (side == alRight && c->GetLeft() == GetLeft() + GetWidth()) ||
                              (side == alTop && c->GetTop() + c->GetHeight() == GetTop()) ||

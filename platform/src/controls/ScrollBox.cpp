@@ -237,7 +237,7 @@ Integer AutoRange(const std::vector<TControl*>& children, TScrollBarKind kind) {
     Int64 extent = 0;
     Int64 farSide = 0;
     for (const TControl* c : children) {
-        if (!c->GetVisible()) continue;
+        if (!c->IsDesignVisible()) continue;
         const TAlign a = c->GetAlign();
         if (kind == sbHorizontal) {
             if (a == alNone || a == alLeft)
