@@ -24,8 +24,9 @@ public:
     // Fills the selector and the rows from the designer. The selector's list is made anew only when
     // components came or went (components), else only its current entry follows the selection.
     void Reload(bool components = true);
-    // Makes the row of that path current, with its editor open; with dropDown, its value list shows.
-    // False when the selection has no such row.
+    // Makes the row of that path current, with its editor open, on the tab that shows or else on the
+    // other (an event's row is on Events); with dropDown, its value list shows. False when the
+    // selection has no such row.
     bool Inspect(const std::string& path, bool dropDown);
     // The editor of the current row's value, for tests: a QComboBox, a QLineEdit, or nil.
     QWidget* CurrentEditor() const { return FEditor; }

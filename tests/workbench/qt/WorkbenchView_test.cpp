@@ -248,6 +248,11 @@ TEST_F(WorkbenchView, APageControlShowsItsActivePageAndAClickOnATabBringsAnother
     const QPoint button = WidgetOf("SecondButton")->mapTo(window->Surface().FormWidget(), QPoint(20, 10));
     ClickSurface(button.x(), button.y());
     EXPECT_EQ(designer.Selection().front(), designer.FindComponent("SecondButton"));
+    // Its event's row is on the other tab of the Inspector: that tab comes forward.
+    ASSERT_TRUE(window->Inspector().Inspect("OnClick", false));
+    EXPECT_TRUE(window->Inspector().Tree(vcl::TInspectorTab::Events)->isVisible());
+    EXPECT_FALSE(window->Inspector().Tree(vcl::TInspectorTab::Properties)->isVisible());
+    EXPECT_NE(window->Inspector().CurrentEditor(), nullptr);
 }
 
 // A form with a menu bar: its client area, where the controls lie, starts below the bar, and so does
