@@ -185,6 +185,32 @@ TEST_F(Workbench, OnlyActivePagesAreHitAndSelectingOnAnotherPageBringsItForward)
     EXPECT_EQ(pages.TabPages().front(), &Get("First"));
     EXPECT_EQ(dynamic_cast<vcl::TControl&>(Get("FirstButton")).GetParent(), &Get("First"));
 
+    // A page copied and pasted with its page control selected is a new page of it, its controls
+    // renamed; a button pasted there goes onto the active page.
+    designer.Select(&Get("First"));
+    const std::string copied = designer.CopySelection();
+    designer.Select(&pages);
+    const std::vector<vcl::TComponent*> pasted = designer.Paste(copied);
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(pasted.front()->GetName(), "First1");
+    ASSERT_EQ(pages.TabPages().size(), 3u);
+    EXPECT_EQ(pages.TabPages().back(), pasted.front());
+    EXPECT_EQ(dynamic_cast<vcl::TControl&>(Get("FirstButton1")).GetParent(), pasted.front());
+    designer.Select(&Get("SecondButton"));
+    const std::string button = designer.CopySelection();
+    designer.Select(&pages);
+    const std::vector<vcl::TComponent*> pastedButton = designer.Paste(button);
+    ASSERT_EQ(pastedButton.size(), 1u);
+    EXPECT_EQ(dynamic_cast<vcl::TControl*>(pastedButton.front())->GetParent(), pages.GetActivePage());
+    designer.Undo();
+    designer.Undo();
+    EXPECT_EQ(designer.FindComponent("First1"), nullptr);
+    EXPECT_EQ(designer.FindComponent("FirstButton1"), nullptr);
+    designer.Redo();
+    ASSERT_NE(designer.FindComponent("First1"), nullptr);
+    EXPECT_EQ(dynamic_cast<vcl::TTabSheet*>(designer.FindComponent("First1"))->GetPageControl(), &pages);
+    designer.Undo();
+
     // A new page goes last, shows, and is selected; undo takes it away, redo brings it back.
     vcl::TTabSheet* added = designer.NewPage(pages);
     ASSERT_NE(added, nullptr);

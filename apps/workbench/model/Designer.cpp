@@ -94,6 +94,20 @@ bool KeepEvent(const vcl::TReadProblem& problem, const std::vector<TKeptEvent>& 
     return false;
 }
 
+// Where a component that goes into parent goes: a page into the page control (parent's, when parent
+// is a page), a control into a page control's active page; else into parent.
+vcl::TComponent* PlaceFor(vcl::TComponent& c, vcl::TComponent& parent) {
+    if (dynamic_cast<vcl::TTabSheet*>(&c) != nullptr) {
+        if (auto* page = dynamic_cast<vcl::TTabSheet*>(&parent); page && page->GetPageControl())
+            return page->GetPageControl();
+        return &parent;
+    }
+    if (auto* pages = dynamic_cast<vcl::TPageControl*>(&parent); pages && dynamic_cast<vcl::TControl*>(&c))
+        return pages->GetActivePage() != nullptr ? static_cast<vcl::TComponent*>(pages->GetActivePage())
+                                                 : pages->GetParent();
+    return &parent;
+}
+
 // The page that a component lies on (or is), nil for none.
 vcl::TTabSheet* PageOf(vcl::TComponent* c) {
     for (auto* control = dynamic_cast<vcl::TControl*>(c); control != nullptr; control = control->GetParent())
@@ -606,11 +620,11 @@ std::vector<vcl::TComponent*> TDesigner::InsertText(const std::string& text, vcl
         c->SetDesigning(true);
         PlaceIcon(c);
     }
-    // Into the parent where it takes them (a container its controls, a menu or item its items); the
-    // others stay where the form put them.
+    // Into the parent where it takes them (a container its controls, a menu or item its items, a page
+    // control its pages); the others stay where the form put them.
     if (parent != nullptr && parent != FForm)
         for (vcl::TComponent* c : top)
-            if (c->HasParent()) c->SetParentComponent(parent);
+            if (c->HasParent()) c->SetParentComponent(PlaceFor(*c, *parent));
     Notify(TDesignChange::Structure);
     return top;
 }
@@ -884,8 +898,8 @@ std::vector<vcl::TComponent*> TDesigner::Paste(const std::string& text) {
     vcl::TComponent* parent = FForm;
     if (FSelection.size() == 1) {
         if (auto* c = dynamic_cast<vcl::TControl*>(FSelection.front())) {
-            if (IsContainer(c))
-                parent = c;
+            if (IsContainer(c) || dynamic_cast<vcl::TPageControl*>(c) != nullptr)
+                parent = c; // a page control takes pages, and its active page the rest
             else if (c->GetParent() != nullptr)
                 parent = c->GetParent();
         } else if (dynamic_cast<vcl::TMenu*>(FSelection.front()) != nullptr ||
