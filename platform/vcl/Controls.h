@@ -564,7 +564,8 @@ private:
 
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FTabList;
-    Integer FTabOrder = -1; // kept while reading; the parent's list decides otherwise
+    Integer FTabOrder = -1;           // kept while reading; the parent's list decides otherwise
+    mutable std::size_t FTabHint = 0; // its place in the parent's list when last placed or looked up
     bool FTabStop = false;
     bool FCtl3D = true;
     bool FParentCtl3D = true;

@@ -643,10 +643,16 @@ protected:
     void KeyAction(Word key, TShiftState shift) override;
     std::unique_ptr<TControlPeer> CreatePeer() override;
     void InitializePeer() override;
+    // Read from a form file, the buttons of a parent settle once all are read: the last one checked
+    // stays checked.
+    void Loaded() override;
 
 private:
+    void UncheckSiblings();
+
     TAlignment FAlignment = taRightJustify;
     bool FChecked = false;
+    bool FCheckedInRead = false; // checked while being read: its siblings are settled in Loaded
 };
 
 // ---------------------------------------------------------------------------------------------------

@@ -167,6 +167,15 @@ TEST_F(ControlTree, TabOrderIsThePositionAmongWindowedSiblings) {
     Edit->SetTabOrder(99); // clamped to the last place
     EXPECT_EQ(Panel->TabList(), (std::vector<TWinControl*>{third, second, Edit}));
     EXPECT_EQ(Edit->GetTabOrder(), 2);
+    // The others' places as the list has them now, however it changed since they were last asked.
+    EXPECT_EQ(third->GetTabOrder(), 0);
+    EXPECT_EQ(second->GetTabOrder(), 1);
+    third->SetParent(nullptr);
+    EXPECT_EQ(second->GetTabOrder(), 0);
+    EXPECT_EQ(Edit->GetTabOrder(), 1);
+    third->SetParent(Panel);
+    EXPECT_EQ(third->GetTabOrder(), 2);
+    EXPECT_EQ(Edit->GetTabOrder(), 1);
 
     // Without a parent the value waits until the control gets one.
     TEdit loose(nullptr);

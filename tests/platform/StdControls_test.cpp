@@ -179,6 +179,35 @@ TEST_F(Shown, RadioButtonsOfOneParentExcludeEachOtherAndReportTheCheck) {
     EXPECT_EQ(headless::PeerOf(*box)->Kind(), "GroupBox");
 }
 
+// Read from a file, the radio buttons of a parent settle once all are read: the last one checked stays
+// checked, also against one the form had before, and one in another parent keeps its own.
+TEST_F(Shown, RadioButtonsReadFromAFileSettleOnTheLastChecked) {
+    auto* before = Make<TRadioButton>("Before");
+    before->SetChecked(true);
+    Form->SetName("F");
+    ReadComponentFromText("object F: TForm\n"
+                          "  object A: TRadioButton\n    Checked = True\n  end\n"
+                          "  object B: TRadioButton\n    Checked = True\n  end\n"
+                          "  object C: TRadioButton\n  end\n"
+                          "  object Box: TGroupBox\n"
+                          "    object D: TRadioButton\n      Checked = True\n    end\n"
+                          "  end\n"
+                          "end\n",
+                          Form.get());
+    auto checked = [&](const char* name) {
+        return static_cast<TRadioButton*>(Form->FindComponent(name))->GetChecked();
+    };
+    EXPECT_FALSE(checked("Before"));
+    EXPECT_FALSE(checked("A"));
+    EXPECT_TRUE(checked("B"));
+    EXPECT_FALSE(checked("C"));
+    EXPECT_TRUE(checked("D"));
+    // Afterwards a check unchecks the others at once, as ever.
+    static_cast<TRadioButton*>(Form->FindComponent("A"))->SetChecked(true);
+    EXPECT_FALSE(checked("B"));
+    EXPECT_TRUE(checked("D"));
+}
+
 TEST_F(Shown, AMemosLinesAndTextFollowEachOtherAndTypingBreaksLines) {
     auto* memo = Make<TMemo>("Memo1");
     memo->SetOnChange(TNotifyEvent(&Log, &TEventLog::Change));

@@ -529,6 +529,7 @@ void TWinControl::ChildAdded(TControl* control) {
     FControls.push_back(control);
     auto* w = ObjectAs<TWinControl>(control);
     if (w == nullptr) return;
+    w->FTabHint = FTabList.size();
     FTabList.push_back(w);
     // A tab order given before the control had a parent takes effect now (a form being read orders
     // its children in Loaded instead).
@@ -539,11 +540,22 @@ void TWinControl::ChildAdded(TControl* control) {
     }
 }
 
+namespace {
+
+// Takes item out of the list, looking from the end: an owner frees its components last first, and a
+// parent of many children took each one's leaving over all of them.
+template <class T>
+void EraseFromBack(std::vector<T*>& list, const T* item) {
+    const auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::next(it).base());
+}
+
+} // namespace
+
 void TWinControl::ChildRemoved(TControl* control) {
     ForgetFocus(control);
-    FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
-    if (auto* w = ObjectAs<TWinControl>(control))
-        FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
+    EraseFromBack(FControls, control);
+    if (auto* w = ObjectAs<TWinControl>(control)) EraseFromBack(FTabList, w);
     if (control->GetAlign() != alNone && !Is(csDestroying)) Realign();
     if (!Is(csDestroying)) ChildLayoutChanged(control);
 }
@@ -566,8 +578,14 @@ void TWinControl::GetChildren(const std::function<void(TComponent*)>& proc, TCom
 Integer TWinControl::GetTabOrder() const {
     if (TWinControl* parent = GetParent()) {
         const auto& list = parent->FTabList;
+        // Where it was found last, while the list has not moved it: the writer asks every child of a
+        // parent, and each search went over all of them.
+        if (FTabHint < list.size() && list[FTabHint] == this) return static_cast<Integer>(FTabHint);
         auto it = std::find(list.begin(), list.end(), this);
-        if (it != list.end()) return static_cast<Integer>(it - list.begin());
+        if (it != list.end()) {
+            FTabHint = static_cast<std::size_t>(it - list.begin());
+            return static_cast<Integer>(FTabHint);
+        }
     }
     return FTabOrder;
 }
@@ -585,6 +603,7 @@ void TWinControl::SetTabOrder(Integer value) {
     value = std::clamp<Integer>(value, 0, count - 1);
     list.erase(it);
     list.insert(list.begin() + value, this);
+    FTabHint = static_cast<std::size_t>(value);
 }
 
 void TWinControl::FixupTabList() {
@@ -598,7 +617,10 @@ void TWinControl::FixupTabList() {
         const Integer kb = b->FTabOrder < 0 ? INT_MAX : b->FTabOrder;
         return ka < kb;
     });
-    for (TWinControl* w : FTabList) w->FTabOrder = -1;
+    for (std::size_t i = 0; i < FTabList.size(); ++i) {
+        FTabList[i]->FTabOrder = -1;
+        FTabList[i]->FTabHint = i;
+    }
 }
 
 void TWinControl::Loaded() {

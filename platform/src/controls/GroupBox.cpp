@@ -117,15 +117,37 @@ void TRadioButton::SetAlignment(TAlignment value) {
 void TRadioButton::SetChecked(bool value) {
     if (value == FChecked) return;
     FChecked = value;
+    FCheckedInRead = value && Is(csLoading);
     // The checked button is the one that Tab reaches in its group.
     SetTabStop(value);
     TellPeer<TRadioButtonPeer>(*this, [&](TRadioButtonPeer& p) { p.SetChecked(FChecked); });
     if (!value) return;
+    // While read, its siblings are settled in Loaded, once for all of them: unchecked here at each check,
+    // a file of n checked buttons walked them n times.
+    if (FCheckedInRead) return;
+    UncheckSiblings();
+    if (!GetClicksDisabled()) Click();
+}
+
+void TRadioButton::UncheckSiblings() {
     if (TWinControl* parent = GetParent())
         for (TControl* sibling : parent->ControlList())
-            if (auto* radio = dynamic_cast<TRadioButton*>(sibling); radio != nullptr && radio != this)
+            if (auto* radio = ObjectAs<TRadioButton>(sibling); radio != nullptr && radio != this)
                 radio->SetChecked(false);
-    if (!GetClicksDisabled() && !Is(csLoading)) Click();
+}
+
+void TRadioButton::Loaded() {
+    TButtonControl::Loaded();
+    TWinControl* parent = GetParent();
+    if (!FCheckedInRead || parent == nullptr) return;
+    // The first of the parent's buttons checked in the read settles them all, in one pass.
+    TRadioButton* last = nullptr;
+    for (TControl* sibling : parent->ControlList())
+        if (auto* radio = ObjectAs<TRadioButton>(sibling); radio != nullptr && radio->FCheckedInRead) {
+            radio->FCheckedInRead = false;
+            last = radio;
+        }
+    if (last != nullptr) last->UncheckSiblings();
 }
 
 void TRadioButton::KeyAction(Word key, TShiftState) {
