@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -233,6 +234,11 @@ public:
     AnsiString GetValue() override;
     void GetValues(TGetStrProc Proc) override;
     void SetValue(const AnsiString& Value) override;
+
+protected:
+    // The names and their values: the type's Idents, or an editor's own for names that the type does
+    // not carry.
+    virtual std::span<const TIdentMapEntry> Names();
 };
 
 // Colours (TColor): a colour without a name shows as $00BBGGRR; SetValue takes a name in any letter
@@ -256,16 +262,14 @@ class TFontCharsetProperty : public TNamedIntegerProperty {
     VCL_CLASS(TFontCharsetProperty, TNamedIntegerProperty)
 };
 
-// Modal results (TModalResult): mrNone .. mrAll by name, another value as its number; the value list
-// holds the names. SetValue takes a name in any letter case or a number as TIntegerProperty does. The
-// default editor of TModalResult.
-class TModalResultProperty : public TIntegerProperty {
-    VCL_CLASS(TModalResultProperty, TIntegerProperty)
-public:
-    TPropertyAttributes GetAttributes() override; // + paValueList
-    AnsiString GetValue() override;
-    void GetValues(TGetStrProc Proc) override;
-    void SetValue(const AnsiString& Value) override;
+// Modal results (TModalResult): mrNone .. mrAll by name, another value as its number, as a named
+// integer. The names are the editor's, not the type's: a type's names are what the writer writes, and
+// form files hold modal results as numbers. The default editor of TModalResult.
+class TModalResultProperty : public TNamedIntegerProperty {
+    VCL_CLASS(TModalResultProperty, TNamedIntegerProperty)
+
+protected:
+    std::span<const TIdentMapEntry> Names() override;
 };
 
 // Shortcuts (TShortCut): the key as text ("Ctrl+S"), "(None)" for none; the value list holds "(None)"

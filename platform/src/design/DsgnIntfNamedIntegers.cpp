@@ -25,8 +25,15 @@ namespace {
 
 constexpr const char* NoShortCut = "(None)";
 
-constexpr std::array<const char*, 9> ModalResults{"mrNone",   "mrOk",  "mrCancel", "mrAbort", "mrRetry",
-                                                  "mrIgnore", "mrYes", "mrNo",     "mrAll"};
+constexpr std::array<TIdentMapEntry, 9> ModalResults{{{0, "mrNone"},
+                                                      {1, "mrOk"},
+                                                      {2, "mrCancel"},
+                                                      {3, "mrAbort"},
+                                                      {4, "mrRetry"},
+                                                      {5, "mrIgnore"},
+                                                      {6, "mrYes"},
+                                                      {7, "mrNo"},
+                                                      {8, "mrAll"}}};
 
 } // namespace
 
@@ -34,22 +41,28 @@ TPropertyAttributes TNamedIntegerProperty::GetAttributes() {
     return TIntegerProperty::GetAttributes() + TPropertyAttributes{paValueList};
 }
 
+std::span<const TIdentMapEntry> TNamedIntegerProperty::Names() {
+    return GetPropType()->Data.Idents;
+}
+
 AnsiString TNamedIntegerProperty::GetValue() {
-    AnsiString name;
-    if (IntToIdent(GetPropType(), GetOrdValue(), name)) return name;
+    const Integer value = GetOrdValue();
+    for (const TIdentMapEntry& e : Names())
+        if (e.Value == value) return e.Name;
     return TIntegerProperty::GetValue();
 }
 
 void TNamedIntegerProperty::GetValues(TGetStrProc Proc) {
-    for (const TIdentMapEntry& e : GetPropType()->Data.Idents) Proc(e.Name);
+    for (const TIdentMapEntry& e : Names()) Proc(e.Name);
 }
 
 void TNamedIntegerProperty::SetValue(const AnsiString& Value) {
-    Integer value = 0;
-    if (IdentToInt(GetPropType(), Trim(Value), value)) {
-        SetOrdValue(value);
-        return;
-    }
+    const AnsiString text = Trim(Value);
+    for (const TIdentMapEntry& e : Names())
+        if (SameText(e.Name, text)) {
+            SetOrdValue(e.Value);
+            return;
+        }
     TIntegerProperty::SetValue(Value);
 }
 
@@ -71,29 +84,8 @@ TPropertyAttributes TCursorProperty::GetAttributes() {
     return TNamedIntegerProperty::GetAttributes() + TPropertyAttributes{paSortList};
 }
 
-TPropertyAttributes TModalResultProperty::GetAttributes() {
-    return TIntegerProperty::GetAttributes() + TPropertyAttributes{paValueList};
-}
-
-AnsiString TModalResultProperty::GetValue() {
-    const Integer result = GetOrdValue();
-    if (result >= 0 && static_cast<std::size_t>(result) < ModalResults.size())
-        return ModalResults[static_cast<std::size_t>(result)];
-    return TIntegerProperty::GetValue();
-}
-
-void TModalResultProperty::GetValues(TGetStrProc Proc) {
-    for (const char* name : ModalResults) Proc(name);
-}
-
-void TModalResultProperty::SetValue(const AnsiString& Value) {
-    const AnsiString text = Trim(Value);
-    for (std::size_t i = 0; i < ModalResults.size(); ++i)
-        if (SameText(text, ModalResults[i])) {
-            SetOrdValue(static_cast<Integer>(i));
-            return;
-        }
-    TIntegerProperty::SetValue(Value);
+std::span<const TIdentMapEntry> TModalResultProperty::Names() {
+    return ModalResults;
 }
 
 TPropertyAttributes TShortCutProperty::GetAttributes() {
