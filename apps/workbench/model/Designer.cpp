@@ -1036,10 +1036,13 @@ std::string TDesigner::EditRow(const std::string& path, vcl::TInspectorTab tab) 
 std::vector<std::string> TDesigner::ComponentSelectorEntries() const {
     std::vector<std::string> entries;
     if (FForm == nullptr) return entries;
-    entries.push_back(FForm->GetName() + ": " + FFormClassName);
-    for (vcl::TComponent* c : FForm->ComponentList())
-        entries.push_back(c->GetName() + ": " + vcl::StreamedClassName(*c)); // a stand-in by the file's class
+    entries.push_back(ComponentSelectorEntry(*FForm));
+    for (vcl::TComponent* c : FForm->ComponentList()) entries.push_back(ComponentSelectorEntry(*c));
     return entries;
+}
+
+std::string TDesigner::ComponentSelectorEntry(const vcl::TComponent& c) const {
+    return c.GetName() + ": " + (&c == FForm ? FFormClassName : vcl::StreamedClassName(c));
 }
 
 std::vector<TBindingInfo> TDesigner::Bindings() {

@@ -204,6 +204,9 @@ public:
     std::string EditRow(const std::string& path, vcl::TInspectorTab tab = vcl::TInspectorTab::Properties);
     // "VemlaEdit1: TVemlaEdit" for each component, the form first.
     std::vector<std::string> ComponentSelectorEntries() const;
+    // The entry of one component in that list: "Name: Class", the form under its file's class name and
+    // a stand-in under the file's class.
+    std::string ComponentSelectorEntry(const vcl::TComponent& c) const;
 
     // --- the Bindings view
     std::vector<TBindingInfo> Bindings();

@@ -10,8 +10,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <vcl/StandIns.h>
-
 namespace workbench::qt {
 
 namespace {
@@ -109,10 +107,7 @@ void TInspectorView::Reload(bool components) {
             const int i = c->ComponentIndex();
             if (i >= 0 && i + 1 < count) current = i + 1;
         }
-        if (current >= 0) {
-            const std::string cls = current == 0 ? FDesigner.FormClassName() : vcl::StreamedClassName(*c);
-            FSelector->setItemText(current, Q(c->GetName() + ": " + cls));
-        }
+        if (current >= 0) FSelector->setItemText(current, Q(FDesigner.ComponentSelectorEntry(*c)));
     }
     FSelector->setCurrentIndex(current);
     FFilling = false;
