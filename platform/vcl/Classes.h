@@ -91,6 +91,8 @@ public:
 
     // Case-insensitive, among the owned components; nil when there is none.
     TComponent* FindComponent(std::string_view name) const;
+    // Takes component over from its former owner. A component that comes into a root being designed
+    // is designed too, from then on: read into a designed form, it is so before its Loaded.
     void InsertComponent(TComponent* component);
     void RemoveComponent(TComponent* component);
     void DestroyComponents();

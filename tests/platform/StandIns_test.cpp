@@ -3,7 +3,9 @@
 // which gives back what it read and what the program changed since.
 #include <gtest/gtest.h>
 
+#include <vcl/ExtCtrls.h>
 #include <vcl/Filer.h>
+#include <vcl/Forms.h>
 #include <vcl/StandIns.h>
 
 #include <memory>
@@ -293,6 +295,45 @@ end
     EXPECT_EQ(StreamedClassName(*table), "TTable");
     EXPECT_EQ(table->GetDesignLeft(), 40);
     EXPECT_EQ(table->GetDesignTop(), 48);
+}
+
+// A form read into a root being designed is designed before its Loaded, as a designer shows it: the
+// hidden panel keeps its place at the top, the placeholder aligns below it, and the file's bounds
+// (laid out by a program with margins) go back as they were.
+TEST(StandIns, AFormReadIntoADesignedRootIsDesignedBeforeItsLayout) {
+    const std::string form = R"(object Form1: TForm
+  ClientWidth = 200
+  ClientHeight = 150
+  object Panel1: TPanel
+    Left = 0
+    Top = 0
+    Width = 200
+    Height = 24
+    Align = alTop
+    Visible = False
+  end
+  object Log1: TRichLog
+    Left = 3
+    Top = 30
+    Width = 194
+    Height = 40
+    Align = alTop
+  end
+end
+)";
+    TRootPtr root(new TForm(nullptr));
+    root->SetDesigning(true);
+    ReadComponentFromText(form, root.get(), Keeping());
+    auto* panel = dynamic_cast<TPanel*>(root->FindComponent("Panel1"));
+    auto* log = dynamic_cast<TPlaceholderControl*>(root->FindComponent("Log1"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(panel->Is(csDesigning));
+    EXPECT_TRUE(log->Is(csDesigning));
+    EXPECT_EQ(log->GetBoundsRect(), Bounds(0, 24, 200, 40));
+    EXPECT_EQ(WriteComponentToText(root.get()), Canonical(form));
+    // Made by the program in the designed form later, a component is designed too.
+    EXPECT_TRUE((new TPanel(root.get()))->Is(csDesigning));
 }
 
 // Left and Top of a component that is no control are its place on the designer's surface: taken,

@@ -143,6 +143,7 @@ void TComponent::InsertComponent(TComponent* component) {
     if (component->FOwner != nullptr) component->FOwner->RemoveComponent(component);
     Insert(component);
     component->SetReference(true);
+    if (Is(csDesigning)) component->SetDesigning(true);
     Notification(component, opInsert);
 }
 
