@@ -414,6 +414,29 @@ public:
     void SetValue(const AnsiString& Value) override;
 };
 
+// A property that an object read from a form file keeps as the file had it, the program not having it
+// (KeptProperties): its name and its value as the form text writes it. A single value takes a new
+// one written so (SetKeptProperty), and the form is written back with it; a list, a collection or
+// binary data is shown only (paReadOnly). It edits one object, its own PropInfo is nil.
+class TKeptPropertyEditor : public TPropertyEditor {
+    VCL_CLASS(TKeptPropertyEditor, TPropertyEditor)
+public:
+    TKeptPropertyEditor() = default;
+    TKeptPropertyEditor(AnsiString name, bool single) : FName(std::move(name)), FSingle(single) {}
+    TPropertyAttributes GetAttributes() override; // {paRevertable}, + paReadOnly for no single value
+    int GetEditLimit() override;                  // 4096
+    AnsiString GetName() override;
+    AnsiString GetValue() override;
+    void SetValue(const AnsiString& Value) override;
+
+    // Editors for the kept properties of instance, in the file's order.
+    static void GetEditors(TPersistent* instance, TFormDesigner* designer, const TGetPropEditProc& Proc);
+
+private:
+    AnsiString FName;
+    bool FSingle = false;
+};
+
 // ---------------------------------------------------------------------------------------------------
 // The registry
 

@@ -48,6 +48,23 @@ AnsiString KeptMethodName(const TPersistent& instance, std::string_view event);
 // checks the name (an identifier).
 void SetKeptMethodName(TPersistent& instance, std::string_view event, const AnsiString& name);
 
+// A property that an object read from a form file holds as the file had it because the program does
+// not read it: its class (a placeholder's, or that of an object a property holds, as in "Font.Quality")
+// has no such property. Values the type lacks and events naming methods the root lacks are not among
+// them: their properties are the class's own.
+struct TKeptProperty {
+    AnsiString Name;  // as the file spelled it, dotted for a property of a held object
+    AnsiString Value; // on one line, in the form text's syntax; binary data as its size
+    bool Single;      // a single value (a number, a string, an identifier, a set): SetKeptProperty takes one
+};
+// The kept properties of instance, in the file's order; none for an object not read so.
+std::vector<TKeptProperty> KeptProperties(const TPersistent& instance);
+// Gives the kept property of that name a new value, written as in a form text: 12, 'text', alTop,
+// [akLeft, akTop], 1.5. Written back so. EPropertyError when instance keeps no such property, when its
+// value is no single one (a list, a collection, binary data), or when text is not one such value. A
+// placeholder takes a new Align or Visible as it took the file's.
+void SetKeptProperty(TPersistent& instance, std::string_view name, std::string_view text);
+
 // The children that a placeholder holds in a form file, in the file's order; they are owned by the
 // root, as every component of a form is. A child that is freed leaves the list.
 class TPlaceholderChildren {
@@ -101,6 +118,8 @@ public:
     TComponent* GetParentComponent() const override;
     TPlaceholderChildren& Children() { return FChildren; }
     void Loaded() override;
+    // Places and hides the frame as the kept Align and Visible say, as they would the control.
+    void ApplyKeptLayout();
 
 protected:
     std::unique_ptr<TControlPeer> CreatePeer() override;
@@ -108,6 +127,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    void ApplyLayout(std::string_view alignValue, std::string_view visibleValue);
+
     TComponent* FOtherParent = nullptr;
     TPlaceholderChildren FChildren;
 };

@@ -1,7 +1,9 @@
 // The Object Inspector's model driven as the workbench drives it.
 #include <gtest/gtest.h>
 
+#include <vcl/Filer.h>
 #include <vcl/PropertyView.h>
+#include <vcl/StandIns.h>
 
 #include <memory>
 #include <string>
@@ -179,6 +181,53 @@ TEST_F(ObjectInspector, RowsOfOneComponentInItsOrderWithEventsApart) {
     EXPECT_EQ(inspector.Row(2).Editor().ClassType(), TStringProperty::StaticClass());
     EXPECT_EQ(RowOf("style").Editor().ClassType(), TOiChoiceProperty::StaticClass());
     EXPECT_THROW(inspector.Row(10), EListError);
+}
+
+// A component read from a form file shows what the file said that its class has no property for,
+// after its own rows: an event among the events. A single value is set through the row; a list is
+// shown only. With two components selected, none shows.
+TEST_F(ObjectInspector, KeptPropertiesOfAComponentReadFromAFileHaveRowsOfTheirOwn) {
+    TReadOptions keeping;
+    keeping.KeepUnknown = true;
+    struct TFree {
+        void operator()(TComponent* c) const { Free(c); }
+    };
+    std::unique_ptr<TComponent, TFree> read(ReadComponentFromText(R"(object Form1: TNoSuchForm
+  object Grid1: TGrid
+    RowCount = 5
+    Cells.Strings = (
+      'a')
+    OnDrawCell = Grid1DrawCell
+  end
+  object Grid2: TGrid
+  end
+end
+)",
+                                                                  nullptr, keeping));
+    TComponent* grid = read->FindComponent("Grid1");
+    TFormDesigner readDesigner(read.get());
+    inspector.SetDesigner(&readDesigner);
+    inspector.Select({grid});
+    const std::vector<AnsiString> rows = Names(inspector.VisibleRows());
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(std::vector<AnsiString>(rows.end() - 2, rows.end()),
+              (std::vector<AnsiString>{"RowCount", "Cells.Strings"}));
+    EXPECT_EQ(Names(inspector.VisibleRows(TInspectorTab::Events)), (std::vector<AnsiString>{"OnDrawCell"}));
+    EXPECT_EQ(RowOf("cells.strings").Value(), "('a')");
+    EXPECT_TRUE(RowOf("Cells.Strings").Attributes().Contains(paReadOnly));
+    EXPECT_THROW(RowOf("Cells.Strings").SetValue("'b'"), EPropertyError);
+
+    RowOf("RowCount").SetValue("7");
+    EXPECT_EQ(RowOf("RowCount").Value(), "7");
+    EXPECT_EQ(readDesigner.ModifiedCount(), 1);
+    EXPECT_THROW(RowOf("RowCount").SetValue("7 8"), EPropertyError);
+    EXPECT_EQ(readDesigner.ModifiedCount(), 1);
+    EXPECT_NE(WriteComponentToText(read.get()).find("    RowCount = 7\n"), std::string::npos);
+
+    inspector.Select({grid, read->FindComponent("Grid2")});
+    EXPECT_EQ(inspector.FindRow("RowCount"), nullptr);
+    inspector.ClearSelection();
+    inspector.SetDesigner(designer.get());
 }
 
 TEST_F(ObjectInspector, MultiSelectionKeepsCommonPropertiesWithMultiSelectEditors) {

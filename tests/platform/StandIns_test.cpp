@@ -336,6 +336,110 @@ end
     EXPECT_TRUE((new TPanel(root.get()))->Is(csDesigning));
 }
 
+// What the file said that the program has no property for: listed in the file's order with values as
+// the text writes them, and a single value takes a new one, written back so. Values the type lacks
+// and events the root lacks belong to the class's own properties and are not listed.
+TEST(StandIns, KeptPropertiesAreListedAndTakeNewSingleValues) {
+    const std::string form = R"(object Form1: TStForm
+  object Edit1: TStControl
+    Bogus = 1
+    Align = alCustom
+    OnClick = NotThere
+    Font.Quality = fqDraft
+  end
+  object Grid1: TGrid
+    Left = 8
+    Top = 16
+    Width = 100
+    Height = 50
+    Options = [goEditing, goTabs]
+    Cells.Strings = (
+      'a'
+      'b')
+    Data = {0102}
+    OnDrawCell = Grid1DrawCell
+  end
+end
+)";
+    TRootPtr root(ReadComponentFromText(form, nullptr, Keeping()));
+    TComponent* edit = root->FindComponent("Edit1");
+    auto* grid = dynamic_cast<TPlaceholderControl*>(root->FindComponent("Grid1"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(grid, nullptr);
+    auto listed = [](const TPersistent& p) {
+        std::vector<std::string> out;
+        for (const TKeptProperty& k : KeptProperties(p))
+            out.push_back(k.Name + " = " + k.Value + (k.Single ? "" : " (shown only)"));
+        return out;
+    };
+    EXPECT_EQ(listed(*edit), (std::vector<std::string>{"Bogus = 1", "Font.Quality = fqDraft"}));
+    EXPECT_EQ(listed(*grid), (std::vector<std::string>{"Options = [goEditing, goTabs]",
+                                                       "Cells.Strings = ('a' 'b') (shown only)",
+                                                       "Data = (binary data, 2 bytes) (shown only)",
+                                                       "OnDrawCell = Grid1DrawCell"}));
+    EXPECT_TRUE(KeptProperties(*root).empty());
+
+    SetKeptProperty(*edit, "bogus", "'two words'");
+    SetKeptProperty(*edit, "Font.Quality", "fqProof");
+    SetKeptProperty(*grid, "Options", "[goTabs]");
+    std::string expected = Canonical(form);
+    for (const auto& [from, to] :
+         std::vector<std::pair<std::string, std::string>>{{"Bogus = 1", "Bogus = 'two words'"},
+                                                          {"fqDraft", "fqProof"},
+                                                          {"[goEditing, goTabs]", "[goTabs]"}})
+        expected.replace(expected.find(from), from.size(), to);
+    EXPECT_EQ(WriteComponentToText(root.get()), expected);
+
+    // Refused, and nothing changes: no such kept property, one that is the class's own, a value that
+    // is no single one, text that is not one value (or that would reach past it).
+    const struct {
+        TPersistent* On;
+        const char* Name;
+        const char* Text;
+    } refused[] = {
+        {grid, "NoSuch", "1"},
+        {edit, "Align", "alTop"},
+        {edit, "OnClick", "Other"},
+        {grid, "Cells.Strings", "'c'"},
+        {grid, "Data", "1"},
+        {grid, "Options", "(1 2)"},
+        {grid, "Options", "'open"},
+        {grid, "Options", "1 Extra = 2"},
+        {grid, "Options", "1\n  Extra = 2"},
+        {grid, "Options", "1 end object X: TStTimer end"},
+        {grid, "Options", ""},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(std::string(r.Name) + " = " + r.Text);
+        EXPECT_THROW(SetKeptProperty(*r.On, r.Name, r.Text), EPropertyError);
+    }
+    EXPECT_EQ(WriteComponentToText(root.get()), expected);
+}
+
+// A placeholder takes a new kept Align or Visible as it took the file's.
+TEST(StandIns, APlaceholderTakesANewKeptAlignAndVisible) {
+    TRootPtr root(ReadComponentFromText(R"(object Form1: TForm
+  ClientWidth = 200
+  ClientHeight = 150
+  object Grid1: TGrid
+    Left = 8
+    Top = 16
+    Width = 100
+    Height = 50
+    Align = alNone
+    Visible = True
+  end
+end
+)",
+                                        nullptr, Keeping()));
+    auto* grid = dynamic_cast<TPlaceholderControl*>(root->FindComponent("Grid1"));
+    ASSERT_NE(grid, nullptr);
+    SetKeptProperty(*grid, "Align", "alBottom");
+    EXPECT_EQ(grid->GetBoundsRect(), Bounds(0, 100, 200, 50));
+    SetKeptProperty(*grid, "Visible", "False");
+    EXPECT_FALSE(grid->GetVisible());
+}
+
 // Left and Top of a component that is no control are its place on the designer's surface: taken,
 // not kept as unknown, written back as the file had them, and as they are once moved.
 TEST(StandIns, LeftAndTopOfANonVisualComponentAreItsDesignPosition) {

@@ -191,6 +191,36 @@ TEST_F(Workbench, EventsKeptAsNamesShowInTheInspectorAndFollowRenames) {
     EXPECT_NE(designer.FormText().find("OnClick = ButtonPressed"), std::string::npos) << designer.FormText();
 }
 
+// A property the program lacks, set in the Inspector: saved with the form, undone and redone.
+TEST_F(Workbench, AKeptPropertySetInTheInspectorIsSavedAndUndone) {
+    const std::string path = TempFile("kept.form");
+    WriteAll(path, R"(object Sheet: TSheetForm
+  object Grid1: TStringGridPro
+    Left = 8
+    Top = 8
+    Width = 120
+    Height = 60
+    FixedCols = 0
+  end
+end
+)");
+    designer.Open(path);
+    designer.Select(&Get("Grid1"));
+    ASSERT_NE(designer.Inspector().FindRow("FixedCols"), nullptr);
+    ASSERT_EQ(designer.SetRowValue("FixedCols", "2"), "");
+    EXPECT_TRUE(designer.Modified());
+    EXPECT_NE(designer.FormText().find("    FixedCols = 2\n"), std::string::npos) << designer.FormText();
+    designer.Undo();
+    EXPECT_EQ(designer.Inspector().FindRow("FixedCols")->Value(), "0");
+    EXPECT_NE(designer.FormText().find("    FixedCols = 0\n"), std::string::npos) << designer.FormText();
+    designer.Redo();
+    EXPECT_NE(designer.FormText().find("    FixedCols = 2\n"), std::string::npos);
+    // Not a value: the row says why, and the form keeps what it had.
+    EXPECT_NE(designer.SetRowValue("FixedCols", "2 3"), "");
+    EXPECT_NE(designer.RowError("FixedCols"), "");
+    EXPECT_NE(designer.FormText().find("    FixedCols = 2\n"), std::string::npos);
+}
+
 // The lost lines that carried something: a line whose removal from the original changes what the
 // form holds once read (its value was not the property's default).
 std::vector<std::string> LostValues(workbench::TDesigner& d, const std::string& original,

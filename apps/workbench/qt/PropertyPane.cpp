@@ -135,6 +135,15 @@ void TInspectorView::AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, vcl::TIn
     }
     if (row.Attributes().Contains(vcl::paReadOnly) && !row.Attributes().Contains(vcl::paDialog))
         item->setForeground(1, tree->palette().color(QPalette::Disabled, QPalette::Text));
+    // What the file said that the program has no property for: its name in italics.
+    if (dynamic_cast<const vcl::TKeptPropertyEditor*>(&row.Editor()) != nullptr) {
+        QFont italic = item->font(0);
+        italic.setItalic(true);
+        item->setFont(0, italic);
+        if (note.empty())
+            item->setToolTip(
+                0, QStringLiteral("Kept as the form file has it: the program has no such property"));
+    }
     if (row.HasSubRows()) {
         // A placeholder child until the row is expanded.
         new QTreeWidgetItem(item);

@@ -173,6 +173,8 @@ PTypeInfo TPropertyEditor::GetPropType() const {
 
 AnsiString TPropertyEditor::Describe() const {
     if (FPropList.empty()) return "(none)";
+    if (FPropList.front().PropInfo == nullptr)
+        return "(kept) of " + FPropList.front().Instance->ClassName().Str();
     return GetPropInfo()->Name.Str() + " of " + FPropList.front().Instance->ClassName().Str();
 }
 

@@ -1,6 +1,7 @@
 #include <vcl/PropertyView.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace vcl {
 
@@ -151,6 +152,9 @@ std::vector<TInspectorRow*> TObjectInspector::VisibleRows(TInspectorTab tab) con
 }
 
 TInspectorRow* TObjectInspector::FindRow(std::string_view path, TInspectorTab tab) {
+    // A kept property of a held object is one row under its dotted name ("Font.Quality").
+    for (const auto& r : Rows(tab))
+        if (SameText(r->Name(), path)) return r.get();
     std::size_t dot = path.find('.');
     const std::string_view head = path.substr(0, dot);
     TInspectorRow* row = nullptr;
@@ -183,6 +187,18 @@ void TObjectInspector::Rebuild() {
     GetComponentProperties(objects, tkMethods, FDesigner, [&](std::unique_ptr<TPropertyEditor> editor) {
         FEvents.push_back(std::make_unique<TInspectorRow>(*this, nullptr, std::move(editor)));
     });
+    // What the file said that the class does not have, for one component: an event by the name the
+    // platform gives events, anything else a property.
+    if (FSelection.size() != 1) return;
+    TKeptPropertyEditor::GetEditors(
+        FSelection.front(), FDesigner, [&](std::unique_ptr<TPropertyEditor> editor) {
+            const AnsiString name = editor->GetName();
+            const bool event = name.size() > 2 && (name[0] == 'O' || name[0] == 'o') && name[1] == 'n' &&
+                               std::isupper(static_cast<unsigned char>(name[2])) &&
+                               name.find('.') == AnsiString::npos;
+            (event ? FEvents : FProperties)
+                .push_back(std::make_unique<TInspectorRow>(*this, nullptr, std::move(editor)));
+        });
 }
 
 template <class Fn>

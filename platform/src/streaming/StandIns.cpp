@@ -1,5 +1,6 @@
 // Stand-ins for the classes of a form file that the program lacks (StandIns.h).
 #include <vcl/StandIns.h>
+#include <vcl/Streaming.h>
 #include <vcl/WidgetSet.h>
 
 #include <algorithm>
@@ -161,6 +162,185 @@ void SetKeptMethodName(TPersistent& instance, std::string_view event, const Ansi
         StreamedDataFor(instance).Properties.Add(event, w.GetData(), true);
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Kept properties
+
+namespace {
+
+// The class's own property of that dotted name, through the classes of the objects its properties
+// hold; nil when the class has none.
+PPropInfo OwnProperty(TClass cls, std::string_view name) {
+    for (;;) {
+        const auto dot = name.find('.');
+        PPropInfo p = GetPropInfo(cls->TypeInfo(), name.substr(0, dot));
+        if (p == nullptr || dot == std::string_view::npos) return p;
+        if (p->PropType->Kind != tkClass || p->PropType->Data.ClassType == nullptr) return nullptr;
+        cls = p->PropType->Data.ClassType;
+        name.remove_prefix(dot + 1);
+    }
+}
+
+bool IsSingleValue(TValueType t) {
+    return t != vaNull && t != vaList && t != vaBinary && t != vaCollection;
+}
+
+// The longest value shown; the rest of a long list is left out.
+constexpr std::size_t ShownLength = 240;
+
+// One value as a form text writes it, its lines joined into one.
+AnsiString ValueText(std::string_view value) {
+    TValueReader r(value);
+    if (r.NextValue() == vaBinary)
+        return "(binary data, " + std::to_string(r.ReadBinary().size()) + " bytes)";
+    // The text of an object that holds only this value: "object T\n  V = ...\nend\n".
+    TValueWriter w;
+    w.WriteSignature();
+    TObjectHeader h;
+    h.ClassName = "T";
+    w.WriteObjectHeader(h);
+    w.WriteStr("V");
+    w.WriteRaw(value);
+    w.WriteListEnd();
+    w.WriteListEnd();
+    const AnsiString text = ObjectBinaryToText(w.GetData());
+    const std::size_t start = text.find("V = ");
+    const std::size_t end = text.rfind("\nend");
+    if (start == AnsiString::npos || end == AnsiString::npos || end < start) return {};
+    AnsiString out;
+    std::string_view rest = std::string_view(text).substr(start + 4, end - start - 4);
+    while (!rest.empty()) {
+        const std::size_t eol = rest.find('\n');
+        std::string_view line = rest.substr(0, eol);
+        rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
+        while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+        if (line.empty()) continue;
+        if (!out.empty() && out.back() != '(' && line != ")" && line != ">") out += ' ';
+        out += line;
+        if (out.size() > ShownLength) {
+            std::size_t cut = ShownLength;
+            while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+            out.resize(cut);
+            out += "...";
+            break;
+        }
+    }
+    return out;
+}
+
+// The stream bytes of one value written as a form text writes it. It is read as the only property of
+// an object, and must be all that object holds.
+RawByteString ValueBytes(std::string_view name, std::string_view text) {
+    auto refuse = [&](const std::string& why) {
+        return EPropertyError("'" + std::string(text) + "' is not a value for property " + std::string(name) +
+                              ": " + why);
+    };
+    if (text.find_first_of("\r\n") != std::string_view::npos) throw refuse("it must be on one line");
+    std::string form = "object T: T\n  V = ";
+    form.append(text.data(), text.size());
+    form += "\nend\n";
+    RawByteString stream;
+    try {
+        stream = ObjectTextToBinary(form);
+    } catch (const EParserError& e) {
+        throw refuse(e.Reason());
+    }
+    TValueReader r(stream);
+    r.ReadSignature();
+    r.ReadObjectHeader();
+    if (r.EndOfList()) throw refuse("no value");
+    r.ReadStr();
+    const std::size_t start = r.GetPosition();
+    const TValueType type = r.NextValue();
+    r.SkipValue();
+    const std::size_t end = r.GetPosition();
+    const bool alone = r.EndOfList() && (r.ReadListEnd(), r.EndOfList()) && (r.ReadListEnd(), r.Eof());
+    if (!alone) throw refuse("it holds more than one value");
+    if (!IsSingleValue(type))
+        throw refuse("lists, collections and binary data are kept as the file had them");
+    return stream.substr(start, end - start);
+}
+
+} // namespace
+
+std::vector<TKeptProperty> KeptProperties(const TPersistent& instance) {
+    std::vector<TKeptProperty> out;
+    const TStreamedData* d = instance.StreamedData();
+    if (d == nullptr) return out;
+    d->Properties.ForEach([&](std::string_view name, std::string_view value, bool kept) {
+        if (!kept || value.empty() || OwnProperty(instance.ClassType(), name) != nullptr) return;
+        for (const TKeptProperty& k : out)
+            if (SameText(k.Name, name)) return; // a later form of the same read gave it again
+        TKeptProperty k{AnsiString(name), {}, false};
+        try {
+            k.Value = ValueText(value);
+            k.Single = IsSingleValue(static_cast<TValueType>(static_cast<Byte>(value[0])));
+        } catch (const Exception&) {
+            k.Value = "(unreadable)";
+        }
+        out.push_back(std::move(k));
+    });
+    return out;
+}
+
+void SetKeptProperty(TPersistent& instance, std::string_view name, std::string_view text) {
+    TStreamedData* d = instance.StreamedData();
+    const std::ptrdiff_t i = d != nullptr ? d->Properties.Find(name) : -1;
+    if (i < 0 || !d->Properties.Kept(static_cast<std::size_t>(i)) ||
+        OwnProperty(instance.ClassType(), name) != nullptr)
+        throw EPropertyError(instance.ClassName().Str() + " keeps no property " + std::string(name));
+    const std::string_view now = d->Properties.Value(static_cast<std::size_t>(i));
+    if (now.empty() || !IsSingleValue(static_cast<TValueType>(static_cast<Byte>(now[0]))))
+        throw EPropertyError("Property " + std::string(name) +
+                             " holds a list, a collection or binary data, kept as the file had it");
+    const RawByteString bytes = ValueBytes(name, text);
+    d->Properties.Replace(static_cast<std::size_t>(i), bytes, true);
+    if (auto* placeholder = dynamic_cast<TPlaceholderControl*>(&instance)) placeholder->ApplyKeptLayout();
+}
+
+namespace {
+
+// What a placeholder takes from what the file held, in one pass: the first Align and Visible (when
+// kept), whether it has bounds.
+struct TKeptLayout {
+    std::string_view Align, Visible;
+    bool Bounds = false;
+};
+TKeptLayout KeptLayout(const TStreamedData& d) {
+    TKeptLayout l;
+    bool hasAlign = false, hasVisible = false;
+    d.Properties.ForEach([&](std::string_view name, std::string_view value, bool kept) {
+        if (!hasAlign && SameText(name, "Align")) {
+            hasAlign = true;
+            if (kept) l.Align = value;
+        } else if (!hasVisible && SameText(name, "Visible")) {
+            hasVisible = true;
+            if (kept) l.Visible = value;
+        } else if (!l.Bounds) {
+            l.Bounds = IsBoundsProperty(name);
+        }
+    });
+    return l;
+}
+
+} // namespace
+
+void TPlaceholderControl::ApplyKeptLayout() {
+    const TStreamedData* d = StreamedData();
+    if (d == nullptr) return;
+    const TKeptLayout layout = KeptLayout(*d);
+    ApplyLayout(layout.Align, layout.Visible);
+}
+
+void TPlaceholderControl::ApplyLayout(std::string_view alignValue, std::string_view visibleValue) {
+    const Integer align = GetEnumValue(TypeInfoOf<TAlign>(), KeptIdent(alignValue));
+    if (align >= 0) SetAlign(static_cast<TAlign>(align));
+    const AnsiString visible = KeptIdent(visibleValue);
+    if (SameText(visible, "False"))
+        SetVisible(false);
+    else if (SameText(visible, "True"))
+        SetVisible(true);
+}
+
 // The layout of the file still reads: the kept Align and Visible place and hide the frame as they
 // would the control. A frame without bounds inside another is a page of it (a tab sheet, a page of a
 // notebook): it fills its parent, and only the first page shows.
@@ -168,25 +348,10 @@ void TPlaceholderControl::Loaded() {
     TWinControl::Loaded();
     const TStreamedData* d = StreamedData();
     if (d == nullptr) return;
-    // One pass over what the file held: the first Align and Visible, whether it has bounds.
-    std::string_view alignValue, visibleValue;
-    bool hasAlign = false, hasVisible = false, bounds = false;
-    d->Properties.ForEach([&](std::string_view name, std::string_view value, bool kept) {
-        if (!hasAlign && SameText(name, "Align")) {
-            hasAlign = true;
-            if (kept) alignValue = value;
-        } else if (!hasVisible && SameText(name, "Visible")) {
-            hasVisible = true;
-            if (kept) visibleValue = value;
-        } else if (!bounds) {
-            bounds = IsBoundsProperty(name);
-        }
-    });
-    const Integer align = GetEnumValue(TypeInfoOf<TAlign>(), KeptIdent(alignValue));
-    if (align >= 0) SetAlign(static_cast<TAlign>(align));
-    if (SameText(KeptIdent(visibleValue), "False")) SetVisible(false);
+    const TKeptLayout layout = KeptLayout(*d);
+    ApplyLayout(layout.Align, layout.Visible);
     auto* parent = ObjectAs<TPlaceholderControl>(GetParent());
-    if (parent == nullptr || bounds) return;
+    if (parent == nullptr || layout.Bounds) return;
     SetAlign(alClient);
     for (TControl* sibling : parent->ControlList()) {
         if (sibling == this) break;
