@@ -32,6 +32,7 @@
 
 #include <vcl/Classes.h>
 #include <vcl/Palette.h>
+#include <vcl/StandIns.h>
 
 namespace vcl {
 
@@ -422,7 +423,7 @@ class TKeptPropertyEditor : public TPropertyEditor {
     VCL_CLASS(TKeptPropertyEditor, TPropertyEditor)
 public:
     TKeptPropertyEditor() = default;
-    TKeptPropertyEditor(AnsiString name, bool single) : FName(std::move(name)), FSingle(single) {}
+    explicit TKeptPropertyEditor(TKeptProperty property) : FKept(std::move(property)) {}
     TPropertyAttributes GetAttributes() override; // {paRevertable}, + paReadOnly for no single value
     int GetEditLimit() override;                  // 4096
     AnsiString GetName() override;
@@ -433,8 +434,7 @@ public:
     static void GetEditors(TPersistent* instance, TFormDesigner* designer, const TGetPropEditProc& Proc);
 
 private:
-    AnsiString FName;
-    bool FSingle = false;
+    TKeptProperty FKept; // as it was when the editor was made, or set last
 };
 
 // ---------------------------------------------------------------------------------------------------

@@ -10,7 +10,7 @@ VCL_PUBLISHED(TKeptPropertyEditor)
 
 TPropertyAttributes TKeptPropertyEditor::GetAttributes() {
     TPropertyAttributes a{paRevertable};
-    if (!FSingle) a.Include(paReadOnly);
+    if (!FKept.Single) a.Include(paReadOnly);
     return a;
 }
 
@@ -19,27 +19,28 @@ int TKeptPropertyEditor::GetEditLimit() {
 }
 
 AnsiString TKeptPropertyEditor::GetName() {
-    return FName;
+    return FKept.Name;
 }
 
+// Made once: a long list is not put into text again each time the row is drawn.
 AnsiString TKeptPropertyEditor::GetValue() {
-    if (PropCount() == 0) return {};
-    for (const TKeptProperty& k : KeptProperties(*GetComponent(0)))
-        if (SameText(k.Name, FName)) return k.Value;
-    return {};
+    return FKept.Value;
 }
 
 void TKeptPropertyEditor::SetValue(const AnsiString& Value) {
     if (PropCount() == 0) return;
-    SetKeptProperty(*GetComponent(0), FName, Value);
+    TPersistent& instance = *GetComponent(0);
+    SetKeptProperty(instance, FKept.Name, Value);
+    for (TKeptProperty& k : KeptProperties(instance))
+        if (SameText(k.Name, FKept.Name)) FKept = std::move(k);
     Modified();
 }
 
 void TKeptPropertyEditor::GetEditors(TPersistent* instance, TFormDesigner* designer,
                                      const TGetPropEditProc& Proc) {
     if (instance == nullptr) return;
-    for (const TKeptProperty& k : KeptProperties(*instance)) {
-        auto editor = std::make_unique<TKeptPropertyEditor>(k.Name, k.Single);
+    for (TKeptProperty& k : KeptProperties(*instance)) {
+        auto editor = std::make_unique<TKeptPropertyEditor>(std::move(k));
         Attach(*editor, designer, {TInstProp{instance, nullptr}});
         Proc(std::move(editor));
     }
