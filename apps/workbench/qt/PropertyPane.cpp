@@ -140,9 +140,11 @@ void TInspectorView::AddRow(QTreeWidget* tree, QTreeWidgetItem* parent, vcl::TIn
         QFont italic = item->font(0);
         italic.setItalic(true);
         item->setFont(0, italic);
-        if (note.empty())
+        if (note.empty()) {
             item->setToolTip(
                 0, QStringLiteral("Kept as the form file has it: the program has no such property"));
+            item->setToolTip(1, Q(row.Value())); // a list is longer than the column
+        }
     }
     if (row.HasSubRows()) {
         // A placeholder child until the row is expanded.
