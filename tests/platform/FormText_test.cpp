@@ -558,6 +558,8 @@ TEST(FormTextErrors, NameTheLineTheColumnAndWhatWasExpected) {
         {"\xEF\xBB\xBFobject A: TA\r\n  X 1\r\nend", 2, 5,
          "expected '=' after property name 'X', found the number 1"},
         {"object A: TA\r  X 1\rend", 2, 5, "expected '=' after property name 'X', found the number 1"},
+        {std::string("\xFF\xFEo\0b\0", 6), 1, 1, "the text is UTF-16; a form text is UTF-8 or ANSI"},
+        {std::string("\xFE\xFF\0o\0b", 6), 1, 1, "the text is UTF-16; a form text is UTF-8 or ANSI"},
         {"object A: TA\n  " + std::string(256, 'N') + " = 1\nend", 2, 3,
          "the property name 'NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN...' is longer than 255 bytes"},
         {"object A: " + std::string(240, 'T') + "\nend", 1, 1,

@@ -333,6 +333,10 @@ public:
     }
 
     void Convert() {
+        // A text saved as UTF-16 (by an editor) reads as bytes no form text has: said so.
+        const std::string_view text(FBegin, static_cast<std::size_t>(FEnd - FBegin));
+        if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+            ErrorAt(FBegin, "the text is UTF-16; a form text is UTF-8 or ANSI");
         FWriter.WriteSignature();
         NextToken();
         ParseObject();
