@@ -1,8 +1,9 @@
 // libFuzzer target: the component reader, as the demo and the designer use it. Any input (text or
 // binary, told apart by its first bytes) is read into live components with the platform's and the
 // package's classes registered, its pictures and image lists drawn (decoded: reading only checks
-// them), shown on the headless widgetset, run on the manual clock past every refresh interval,
-// written back to text and freed.
+// them), what it keeps of the file listed and one kept value set as the Inspector does, shown on the
+// headless widgetset, run on the manual clock past every refresh interval, written back to text and
+// freed.
 //
 // A read may fail with the platform's exceptions; a shown form may report some to the application,
 // which goes on. What the writer makes of a form that was read must be text that reads back. Anything
@@ -14,6 +15,7 @@
 #include <vcl/Forms.h>
 #include <vcl/ImgList.h>
 #include <vcl/Menus.h>
+#include <vcl/StandIns.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +56,24 @@ void DrawPictures(vcl::TComponent* c) {
     for (int i = 0; i < c->ComponentCount(); ++i) DrawPictures(c->Components(i));
 }
 
+// What the components keep, as the Inspector shows it (no exception: kept values were read once), and
+// a new value for the first single one, which is taken or refused with EPropertyError.
+void ShowKept(vcl::TComponent* root) {
+    bool changed = false;
+    auto show = [&](vcl::TComponent* c) {
+        for (const vcl::TKeptProperty& k : vcl::KeptProperties(*c)) {
+            if (!k.Single || changed) continue;
+            changed = true;
+            try {
+                vcl::SetKeptProperty(*c, k.Name, "12");
+            } catch (const vcl::EPropertyError&) {
+            }
+        }
+    };
+    show(root);
+    for (int i = 0; i < root->ComponentCount(); ++i) show(root->Components(i));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -69,25 +89,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vcl::Application->SetExceptionPresenter([](const vcl::Exception&) {});
     WidgetSet().ClearLog();
 
-    // The last byte picks the way of reading: as the demo does (the root's class from the file, every
-    // problem an error), or as a designer opens a form of classes it does not know (into a form of its
-    // own, stepping over what it cannot read), which lets the real forms of the corpus get far.
-    const bool designer = size > 0 && (data[size - 1] & 1) != 0;
+    // The last byte picks the way of reading: with the root's class from the file and every problem an
+    // error; as a designer opens a form of classes it does not know (into a form of its own, stepping
+    // over what it cannot read); or as the demo and the workbench open people's forms, keeping what
+    // the program lacks in stand-ins and placeholders, into a designed form or not. The last two let
+    // the real forms of the corpus get far.
+    const unsigned mode = size > 0 ? data[size - 1] & 3u : 0u;
+    const bool designer = mode == 1;
+    const bool keeping = mode >= 2;
     std::unique_ptr<vcl::TComponent, TFree> root;
     try {
         vcl::TReadOptions options;
         options.FileName = "fuzz.dfm";
+        options.KeepUnknown = keeping;
         if (designer) {
             options.OnError = [](const vcl::TReadProblem&) { return true; };
             root.reset(new vcl::TForm(nullptr));
+        } else if (mode == 3) {
+            root.reset(new vcl::TForm(nullptr));
+            root->SetDesigning(true);
         }
         vcl::TReader reader(options);
         vcl::TComponent* read = reader.ReadRootComponent(input, root.get());
-        if (!designer) root.reset(read);
+        if (!root) root.reset(read);
     } catch (const vcl::Exception&) {
         return 0;
     }
     DrawPictures(root.get()); // no exception: what was read must draw
+    if (keeping) ShowKept(root.get());
     try {
         if (auto* form = dynamic_cast<vcl::TCustomForm*>(root.get())) form->Show();
         // the refresh intervals are 110 and 550 ms: several ticks of each

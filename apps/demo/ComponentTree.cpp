@@ -81,11 +81,12 @@ std::string ComponentTree(vcl::TComponent& root) {
     std::unordered_set<const vcl::TComponent*> shown;
     std::function<void(vcl::TComponent&, int)> walk = [&](vcl::TComponent& c, int depth) {
         if (!shown.insert(&c).second) return;
-        out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + NameOf(c) + ": " +
-               vcl::StreamedClassName(c);
+        std::string line = std::string(static_cast<std::size_t>(depth) * 2, ' ') + NameOf(c) + ": " +
+                           vcl::StreamedClassName(c);
         const std::string binding = DescribeBinding(c);
-        if (!binding.empty()) out += " " + binding;
-        out += '\n';
+        if (!binding.empty()) line += " " + binding;
+        // Class names and values come from the file: its control characters are shown, not printed.
+        out += vcl::PrintableText(line) + '\n';
         c.GetChildren([&](vcl::TComponent* child) { walk(*child, depth + 1); }, &root);
     };
     walk(root, 0);

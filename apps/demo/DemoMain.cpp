@@ -205,7 +205,7 @@ int Run(int argc, char** argv) {
     try {
         form = ReadForm(options.Form, options.Strict);
     } catch (const vcl::Exception& e) {
-        std::cerr << "vemla-demo: " << e.Message() << "\n";
+        std::cerr << "vemla-demo: " << vcl::PrintableText(e.Message()) << "\n";
         return 2;
     }
 
@@ -232,7 +232,7 @@ int Run(int argc, char** argv) {
         try {
             form->Show();
         } catch (const vcl::Exception& e) {
-            std::cerr << "vemla-demo: " << e.Message() << "\n";
+            std::cerr << "vemla-demo: " << vcl::PrintableText(e.Message()) << "\n";
             status = 2;
         }
         if (status == 0) vcl::Application->Run();
@@ -245,9 +245,9 @@ int main(int argc, char** argv) {
     try {
         return Run(argc, argv);
     } catch (const vcl::Exception& e) {
-        std::cerr << "vemla-demo: " << e.Message() << "\n";
+        std::cerr << "vemla-demo: " << vcl::PrintableText(e.Message()) << "\n";
     } catch (const std::exception& e) {
-        std::cerr << "vemla-demo: " << e.what() << "\n";
+        std::cerr << "vemla-demo: " << vcl::PrintableText(e.what()) << "\n";
     }
     return 2;
 }

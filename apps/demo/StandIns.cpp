@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <vcl/SysUtils.h>
+
 namespace vemla::demo {
 
 namespace {
@@ -43,9 +45,11 @@ void TStandInReport::Add(const vcl::TStandInNote& note) {
 
 void TStandInReport::Print(std::ostream& out) const {
     for (const auto& [key, line] : FLines) {
+        // Names come from the file (a binary one may hold any bytes): its control characters are
+        // shown, not printed.
         out << "vemla-demo: " << KindText(static_cast<vcl::TStandInKind>(std::get<0>(key))) << " "
-            << std::get<1>(key) << " (" << line.Count;
-        if (!line.FirstAt.empty()) out << ", first at " << line.FirstAt;
+            << vcl::PrintableText(std::get<1>(key)) << " (" << line.Count;
+        if (!line.FirstAt.empty()) out << ", first at " << vcl::PrintableText(line.FirstAt);
         out << ")\n";
     }
 }

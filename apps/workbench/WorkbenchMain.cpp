@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     try {
         host.Install(module);
     } catch (const vcl::Exception& e) {
-        std::cerr << "vemla-workbench: " << e.Message() << "\n";
+        std::cerr << "vemla-workbench: " << vcl::PrintableText(e.Message()) << "\n";
         if (options.Palette) return 2;
     }
     if (options.Palette) {
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
             else
                 designer.Open(options.Form);
         } catch (const vcl::Exception& e) {
-            std::cerr << "vemla-workbench: " << e.Message() << "\n";
+            std::cerr << "vemla-workbench: " << vcl::PrintableText(e.Message()) << "\n";
             return 2;
         }
         {

@@ -317,7 +317,8 @@ private:
 
 // The bare TPF0 stream of root (see TWriter::WriteRootComponent).
 RawByteString WriteComponentToBinary(TComponent* root);
-// The form of root in text.
+// The form of root in text. EWriteError also when a stream could hold it but a text cannot: a name
+// kept from a binary file that is no identifier.
 AnsiString WriteComponentToText(TComponent* root, TTextLineBreakStyle lineBreaks = tlbsLF);
 // A binary form file: the form resource header (named after root's class in capitals), then the
 // stream. Raises EWriteError when the file cannot be written.

@@ -94,6 +94,9 @@ struct TTextEqual {
 };
 AnsiString LowerCase(std::string_view s);
 AnsiString Trim(std::string_view s);
+// Text as a message shows it: a control character (below 32, and 127) as #n, as a form text writes
+// one, so that what a file holds cannot act on the terminal or the log it is printed to.
+AnsiString PrintableText(std::string_view s);
 
 // A valid identifier: a letter or underscore, then letters, digits or underscores.
 bool IsValidIdent(std::string_view s);

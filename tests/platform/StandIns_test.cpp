@@ -440,6 +440,31 @@ end
     EXPECT_FALSE(grid->GetVisible());
 }
 
+// A binary file may hold names that a text cannot spell: kept, they go back into a stream byte for
+// byte, and the text form is refused with EWriteError naming them, their control characters shown.
+TEST(StandIns, NamesNoTextCanSpellGoBackIntoAStreamAndAreRefusedAsText) {
+    TValueWriter w;
+    w.WriteSignature();
+    w.WriteObjectHeader({0, -1, "TMainForm", "MainForm"});
+    w.WriteListEnd();
+    w.WriteObjectHeader({0, -1, "TGrid", "Grid1"});
+    w.WriteStr("Odd\x1bName");
+    w.WriteInteger(1);
+    w.WriteListEnd();
+    w.WriteListEnd();
+    w.WriteListEnd();
+    TRootPtr root(ReadComponentFromBinary(w.GetData(), nullptr, Keeping()));
+    EXPECT_EQ(WriteComponentToBinary(root.get()), w.GetData());
+    try {
+        (void)WriteComponentToText(root.get());
+        ADD_FAILURE() << "written as text";
+    } catch (const EWriteError& e) {
+        EXPECT_NE(e.Message().find("the property name 'Odd#27Name' cannot be written as text"),
+                  std::string::npos)
+            << e.Message();
+    }
+}
+
 // Left and Top of a component that is no control are its place on the designer's surface: taken,
 // not kept as unknown, written back as the file had them, and as they are once moved.
 TEST(StandIns, LeftAndTopOfANonVisualComponentAreItsDesignPosition) {

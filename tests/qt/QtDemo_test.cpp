@@ -198,6 +198,30 @@ TEST(QtDemoProgram, BadInputEndsWithTheReadersMessageAndAStatus) {
     EXPECT_EQ(RunDemo("--after 86400000 --list").Status, 0);
 }
 
+// Names in a binary file may hold any bytes: what the demo prints of them shows control characters as
+// #n, so that a file cannot act on the terminal.
+TEST(QtDemoProgram, ControlCharactersOfAFileAreShownNotPrinted) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TValueWriter w;
+    w.WriteSignature();
+    w.WriteObjectHeader({0, -1, "TMainForm", "MainForm"});
+    w.WriteStr("Odd\aName");
+    w.WriteInteger(1);
+    w.WriteListEnd();
+    w.WriteObjectHeader({0, -1, "TGrid\x1b[31m", "Grid1"});
+    w.WriteListEnd();
+    w.WriteListEnd();
+    w.WriteListEnd();
+    const QString path = dir.filePath("odd.dfm");
+    std::ofstream(path.toStdString(), std::ios::binary) << w.GetData();
+    const TRun run = RunDemo(Quote(path) + " --list");
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    for (const char* says : {"placeholder for TGrid#27[31m", "MainForm.Odd#7Name", "Grid1: TGrid#27[31m"})
+        EXPECT_NE(run.Output.find(says), std::string::npos) << run.Output;
+    EXPECT_EQ(run.Output.find_first_of("\a\x1b"), std::string::npos) << run.Output;
+}
+
 TEST(QtDemoProgram, WithoutADisplayTheWindowIsRenderedToAFileInsteadOfShown) {
     // Offscreen is no display a person can see: rather than run invisibly, the demo renders the
     // window into the build folder, named after the form, says where, and ends.

@@ -113,7 +113,7 @@ TWorkbenchWindow::TWorkbenchWindow(TDesigner& designer, TPackageHost& host, std:
     };
     Tell = [this](const std::string& message) {
         if (vcl::QtIsHeadless())
-            std::cerr << "vemla-workbench: " << message << "\n";
+            std::cerr << "vemla-workbench: " << vcl::PrintableText(message) << "\n";
         else
             QMessageBox::warning(this, "vemla-workbench", Q(message));
     };

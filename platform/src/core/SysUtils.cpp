@@ -262,6 +262,19 @@ AnsiString Trim(std::string_view s) {
     return AnsiString(s);
 }
 
+AnsiString PrintableText(std::string_view s) {
+    AnsiString out;
+    out.reserve(s.size());
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 32 || b == 127)
+            out += '#' + std::to_string(b);
+        else
+            out += c;
+    }
+    return out;
+}
+
 namespace {
 // 1: may start an identifier (letters, underscore); 2: may follow (those and digits).
 constexpr std::array<unsigned char, 256> IdentClasses = [] {

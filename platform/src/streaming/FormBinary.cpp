@@ -19,16 +19,7 @@ bool IsIntegerType(TValueType t) {
 }
 
 std::string Quoted(std::string_view s) {
-    std::string out = "'";
-    for (char c : s) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 32 || b == 127) {
-            out += "#" + std::to_string(b);
-        } else {
-            out += c;
-        }
-    }
-    return out + "'";
+    return "'" + PrintableText(s) + "'";
 }
 
 } // namespace

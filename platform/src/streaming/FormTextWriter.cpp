@@ -77,13 +77,8 @@ private:
     }
 
     [[noreturn]] void Unspellable(std::size_t at, const char* what, std::string_view name) const {
-        std::string shown;
-        for (char c : name.substr(0, 40)) {
-            const auto b = static_cast<unsigned char>(c);
-            shown += b < 32 || b == 127 ? '#' + std::to_string(b) : std::string(1, c);
-        }
-        FReader.ErrorAt(at, std::string(what) + " '" + shown + (name.size() > 40 ? "..." : "") +
-                                "' cannot be written as text");
+        FReader.ErrorAt(at, std::string(what) + " '" + PrintableText(name.substr(0, 40)) +
+                                (name.size() > 40 ? "..." : "") + "' cannot be written as text");
     }
 
     void WriteObject(int level) {

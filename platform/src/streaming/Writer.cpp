@@ -572,7 +572,13 @@ RawByteString WriteComponentToBinary(TComponent* root) {
 }
 
 AnsiString WriteComponentToText(TComponent* root, TTextLineBreakStyle lineBreaks) {
-    return ObjectBinaryToText(WriteComponentToBinary(root), lineBreaks);
+    const RawByteString stream = WriteComponentToBinary(root);
+    try {
+        return ObjectBinaryToText(stream, lineBreaks);
+    } catch (const EReadError& e) {
+        // The stream is the writer's own: what its text cannot spell came from the file as it was.
+        throw EWriteError("The form cannot be written as text: " + e.Message());
+    }
 }
 
 } // namespace vcl
