@@ -336,6 +336,30 @@ end
     EXPECT_TRUE((new TPanel(root.get()))->Is(csDesigning));
 }
 
+// An inherited object given twice in one file is one component: the properties of both places are
+// kept and go back with it, taken or not (the second place's came to be lost: counted among the
+// first's, whose list in the stream ends before them).
+TEST(StandIns, AnInheritedObjectGivenTwiceKeepsThePropertiesOfBoth) {
+    TRootPtr root(ReadComponentFromText(R"(object Form1: TStForm
+  inherited Panel1: TStControl
+    inherited Edit1: TStControl
+      Caption = 'first'
+    end
+  end
+  inherited Edit1: TStControl
+    Bogus = 2
+    MaxLength = 5
+  end
+end
+)",
+                                        nullptr, Keeping()));
+    const AnsiString text = WriteComponentToText(root.get());
+    for (const char* line : {"Caption = 'first'", "Bogus = 2", "MaxLength = 5"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    ASSERT_EQ(KeptProperties(*root->FindComponent("Edit1")).size(), 1u);
+    EXPECT_EQ(KeptProperties(*root->FindComponent("Edit1"))[0].Name, "Bogus");
+}
+
 // What the file said that the program has no property for: listed in the file's order with values as
 // the text writes them, and a single value takes a new one, written back so. Values the type lacks
 // and events the root lacks belong to the class's own properties and are not listed.

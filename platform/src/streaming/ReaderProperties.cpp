@@ -75,7 +75,9 @@ void TReaderEngine::ReadProperty(TPersistent* instance, std::size_t slot, TStrea
 // The value from valueStart to here goes into the object's data as the file has it.
 void TReaderEngine::Record(TStreamedData& data, bool merge, std::string_view name, std::size_t valueStart,
                            bool kept) {
-    if (data.Properties.InBlock()) {
+    // A block holds the properties of one place in the stream: a later form of the same object (an
+    // inherited one given again) adds its own, found by name.
+    if (!merge && data.Properties.InBlock()) {
         data.Properties.AddToBlock(kept);
         return;
     }
