@@ -7,6 +7,7 @@
 #include <vcl/Filer.h>
 #include <vcl/Forms.h>
 #include <vcl/StandIns.h>
+#include <vcl/StdCtrls.h>
 
 #include <memory>
 #include <string>
@@ -358,6 +359,29 @@ end
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     ASSERT_EQ(KeptProperties(*root->FindComponent("Edit1")).size(), 1u);
     EXPECT_EQ(KeptProperties(*root->FindComponent("Edit1"))[0].Name, "Bogus");
+}
+
+// A property given twice in one object is judged as one. Unchanged, both places go back as the file
+// had them, though the platform took the last one adjusted (a tab order past the end); changed, both
+// take the new value.
+TEST(StandIns, APropertyGivenTwiceGoesBackAsTheFileHadIt) {
+    const std::string form = R"(object Form1: TMainForm
+  object Edit1: TEdit
+    TabOrder = 0
+    Text = 'w'
+    TabOrder = 4
+    Text = 'x'
+  end
+end
+)";
+    TRootPtr root(ReadComponentFromText(form, nullptr, Keeping()));
+    auto* edit = dynamic_cast<TEdit*>(root->FindComponent("Edit1"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(WriteComponentToText(root.get()), Canonical(form));
+    edit->SetText("y");
+    std::string changed = Canonical(form);
+    for (const char* was : {"'w'", "'x'"}) changed.replace(changed.find(was), 3, "'y'");
+    EXPECT_EQ(WriteComponentToText(root.get()), changed);
 }
 
 // What the file said that the program has no property for: listed in the file's order with values as

@@ -195,9 +195,11 @@ void TWriter::WriteStreamed(TPersistent* instance, const TStreamedData& data, in
             const TPropertyBytes now = TPropertyBytes::FromStream(Written(instance, depth));
             const TPropertyBytes afterRead = TPropertyBytes::FromStream(RawByteString(data.After()));
             std::vector<bool> used(now.Count(), false);
+            // A property the file gives twice is judged as one: unchanged, each place goes back as the
+            // file had it; changed, each takes the value now.
             auto find = [&](std::string_view name) -> std::ptrdiff_t {
                 for (std::size_t i = 0; i < now.Count(); ++i)
-                    if (!used[i] && SameText(now.Name(i), name)) {
+                    if (SameText(now.Name(i), name)) {
                         used[i] = true;
                         return static_cast<std::ptrdiff_t>(i);
                     }
