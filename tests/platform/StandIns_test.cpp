@@ -513,6 +513,36 @@ TEST(StandIns, NamesNoTextCanSpellGoBackIntoAStreamAndAreRefusedAsText) {
     }
 }
 
+// "Font." names no property: kept (its value was left unread, and the next property's name was read
+// from it), or without keeping an error that says so.
+TEST(StandIns, APropertyNameEndingWithADotIsKeptWithItsValue) {
+    TValueWriter w;
+    w.WriteSignature();
+    w.WriteObjectHeader({0, -1, "TStForm", "Form1"});
+    w.WriteListEnd();
+    w.WriteObjectHeader({0, -1, "TStControl", "Edit1"});
+    w.WriteStr("Font.");
+    w.WriteInteger(5);
+    w.WriteStr("Caption");
+    w.WriteString("x");
+    w.WriteListEnd();
+    w.WriteListEnd();
+    w.WriteListEnd();
+    TRootPtr root(ReadComponentFromBinary(w.GetData(), nullptr, Keeping()));
+    auto* edit = dynamic_cast<TStControl*>(root->FindComponent("Edit1"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetCaption(), "x");
+    ASSERT_EQ(KeptProperties(*edit).size(), 1u);
+    EXPECT_EQ(KeptProperties(*edit)[0].Name + " = " + KeptProperties(*edit)[0].Value, "Font. = 5");
+    EXPECT_EQ(WriteComponentToBinary(root.get()), w.GetData());
+    try {
+        Free(ReadComponentFromBinary(w.GetData()));
+        ADD_FAILURE() << "read without keeping";
+    } catch (const EReadError& e) {
+        EXPECT_NE(e.Message().find("'Font.' ends with a dot"), std::string::npos) << e.Message();
+    }
+}
+
 // Left and Top of a component that is no control are its place on the designer's surface: taken,
 // not kept as unknown, written back as the file had them, and as they are once moved.
 TEST(StandIns, LeftAndTopOfANonVisualComponentAreItsDesignPosition) {

@@ -148,6 +148,16 @@ bool TReaderEngine::ReadPropertyValue(TPersistent* instance, std::string_view na
         target = object;
         rest = rest.substr(dot + 1);
     }
+    // "Picture." names no property (of a binary file: a text cannot spell it). Asked for such a name,
+    // DefineProperties would find nothing to read and the value would be left unread.
+    if (rest.empty()) {
+        if (FKeep) {
+            FKeepKind = TStandInKind::Property;
+            return false;
+        }
+        throw EReadProblem(TReadProblemKind::PropertyNotFound,
+                           "the property name " + Quoted(name) + " ends with a dot");
+    }
     const PPropInfo p = target == instance ? target->ClassType()->FindPublishedInOrder(slot, rest)
                                            : GetPropInfo(target->ClassInfo(), rest);
     if (p != nullptr) return ReadPropValue(target, p, name, where);

@@ -318,6 +318,7 @@ RawByteString TWriter::CurrentValue(TPersistent* instance, std::string_view name
         if (target == nullptr) return {};
         rest = rest.substr(dot + 1);
     }
+    if (rest.empty()) return {}; // "Picture." names nothing: DefineProperties would write all it stores
     RawByteString written;
     {
         const TAside aside(*this);
