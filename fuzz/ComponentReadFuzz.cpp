@@ -6,8 +6,9 @@
 // freed.
 //
 // A read may fail with the platform's exceptions; a shown form may report some to the application,
-// which goes on. What the writer makes of a form that was read must be text that reads back. Anything
-// else (another exception, a crash, a sanitizer report, a leak) is a finding.
+// which goes on. What the writer makes of a form that was read must be text that reads back; read
+// keeping the file, it must read back keeping it and be written again byte for byte. Anything else
+// (another exception, a crash, a sanitizer report, a leak) is a finding.
 #include <headless/HeadlessWidgetSet.h>
 #include <vcl/Buttons.h>
 #include <vcl/ExtCtrls.h>
@@ -136,6 +137,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)vcl::ObjectTextToBinary(text, "written.dfm");
     } catch (const vcl::EParserError&) {
         __builtin_trap(); // the writer wrote text that the reader cannot read
+    }
+    if (keeping) {
+        // Read again, keeping what the program lacks, and written unchanged, the form goes back byte
+        // for byte; a stream the writer made must read.
+        const vcl::RawByteString written = vcl::WriteComponentToBinary(root.get());
+        root.reset();
+        vcl::Application->ResetForTests();
+        vcl::TReadOptions options;
+        options.KeepUnknown = true;
+        if (mode == 3) {
+            root.reset(new vcl::TForm(nullptr));
+            root->SetDesigning(true);
+        }
+        try {
+            vcl::TComponent* read = vcl::TReader(options).ReadRootComponent(written, root.get());
+            if (!root) root.reset(read);
+        } catch (const vcl::Exception&) {
+            __builtin_trap();
+        }
+        if (vcl::WriteComponentToBinary(root.get()) != written) __builtin_trap();
     }
     root.reset();
     vcl::Application->ResetForTests();
