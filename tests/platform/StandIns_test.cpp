@@ -9,6 +9,7 @@
 #include <vcl/StandIns.h>
 #include <vcl/StdCtrls.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,22 @@ TReadOptions Keeping(std::vector<TStandInNote>* notes = nullptr) {
     o.FileName = "Unit1.dfm";
     if (notes != nullptr) o.OnStandIn = [notes](const TStandInNote& n) { notes->push_back(n); };
     return o;
+}
+
+// A stream of a root of rootClass ("Form1") holding one object, childName of childClass, with the
+// properties that write puts there: what only a binary file can hold.
+RawByteString StreamOfOneChild(const char* rootClass, const char* childClass, const char* childName,
+                               const std::function<void(TValueWriter&)>& write) {
+    TValueWriter w;
+    w.WriteSignature();
+    w.WriteObjectHeader({0, -1, rootClass, "Form1"});
+    w.WriteListEnd();
+    w.WriteObjectHeader({0, -1, childClass, childName});
+    write(w);
+    w.WriteListEnd();
+    w.WriteListEnd();
+    w.WriteListEnd();
+    return w.TakeData();
 }
 
 // The text as the converters' own round trip lays it out.
@@ -491,18 +508,12 @@ end
 // A binary file may hold names that a text cannot spell: kept, they go back into a stream byte for
 // byte, and the text form is refused with EWriteError naming them, their control characters shown.
 TEST(StandIns, NamesNoTextCanSpellGoBackIntoAStreamAndAreRefusedAsText) {
-    TValueWriter w;
-    w.WriteSignature();
-    w.WriteObjectHeader({0, -1, "TMainForm", "MainForm"});
-    w.WriteListEnd();
-    w.WriteObjectHeader({0, -1, "TGrid", "Grid1"});
-    w.WriteStr("Odd\x1bName");
-    w.WriteInteger(1);
-    w.WriteListEnd();
-    w.WriteListEnd();
-    w.WriteListEnd();
-    TRootPtr root(ReadComponentFromBinary(w.GetData(), nullptr, Keeping()));
-    EXPECT_EQ(WriteComponentToBinary(root.get()), w.GetData());
+    const RawByteString stream = StreamOfOneChild("TMainForm", "TGrid", "Grid1", [](TValueWriter& w) {
+        w.WriteStr("Odd\x1bName");
+        w.WriteInteger(1);
+    });
+    TRootPtr root(ReadComponentFromBinary(stream, nullptr, Keeping()));
+    EXPECT_EQ(WriteComponentToBinary(root.get()), stream);
     try {
         (void)WriteComponentToText(root.get());
         ADD_FAILURE() << "written as text";
@@ -516,27 +527,21 @@ TEST(StandIns, NamesNoTextCanSpellGoBackIntoAStreamAndAreRefusedAsText) {
 // "Font." names no property: kept (its value was left unread, and the next property's name was read
 // from it), or without keeping an error that says so.
 TEST(StandIns, APropertyNameEndingWithADotIsKeptWithItsValue) {
-    TValueWriter w;
-    w.WriteSignature();
-    w.WriteObjectHeader({0, -1, "TStForm", "Form1"});
-    w.WriteListEnd();
-    w.WriteObjectHeader({0, -1, "TStControl", "Edit1"});
-    w.WriteStr("Font.");
-    w.WriteInteger(5);
-    w.WriteStr("Caption");
-    w.WriteString("x");
-    w.WriteListEnd();
-    w.WriteListEnd();
-    w.WriteListEnd();
-    TRootPtr root(ReadComponentFromBinary(w.GetData(), nullptr, Keeping()));
+    const RawByteString stream = StreamOfOneChild("TStForm", "TStControl", "Edit1", [](TValueWriter& w) {
+        w.WriteStr("Font.");
+        w.WriteInteger(5);
+        w.WriteStr("Caption");
+        w.WriteString("x");
+    });
+    TRootPtr root(ReadComponentFromBinary(stream, nullptr, Keeping()));
     auto* edit = dynamic_cast<TStControl*>(root->FindComponent("Edit1"));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->GetCaption(), "x");
     ASSERT_EQ(KeptProperties(*edit).size(), 1u);
     EXPECT_EQ(KeptProperties(*edit)[0].Name + " = " + KeptProperties(*edit)[0].Value, "Font. = 5");
-    EXPECT_EQ(WriteComponentToBinary(root.get()), w.GetData());
+    EXPECT_EQ(WriteComponentToBinary(root.get()), stream);
     try {
-        Free(ReadComponentFromBinary(w.GetData()));
+        Free(ReadComponentFromBinary(stream));
         ADD_FAILURE() << "read without keeping";
     } catch (const EReadError& e) {
         EXPECT_NE(e.Message().find("'Font.' ends with a dot"), std::string::npos) << e.Message();
