@@ -37,10 +37,17 @@ void TStandInReport::Attach(vcl::TReadOptions& options, bool strict) {
 void TStandInReport::Add(const vcl::TStandInNote& note) {
     TLine& line = FLines[{static_cast<int>(note.Kind), note.ClassName}];
     if (line.Count++ > 0) return;
+    // "Unit1.dfm:12 Form1.Edit1.Bogus" of a text; "Unit1.dfm, offset 240, Form1.Edit1.Bogus" of a
+    // binary form, which has no lines.
     line.FirstAt = std::filesystem::path(note.FileName).filename().string();
-    if (note.Line > 0) line.FirstAt += ':' + std::to_string(note.Line);
+    if (note.Line > 0)
+        line.FirstAt += ':' + std::to_string(note.Line);
+    else if (note.Offset > 0)
+        line.FirstAt += ", offset " + std::to_string(note.Offset) + ",";
     if (note.Kind != vcl::TStandInKind::Class && note.Kind != vcl::TStandInKind::RootClass)
         line.FirstAt += " " + note.Path;
+    else if (line.FirstAt.back() == ',')
+        line.FirstAt.pop_back();
 }
 
 void TStandInReport::Print(std::ostream& out) const {

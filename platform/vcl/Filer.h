@@ -124,9 +124,11 @@ struct TStandInNote {
     // "Form1.Grid1", or "Form1.Grid1.FixedCols" for a property.
     AnsiString Path;
     // The file (TReadOptions::FileName or the source's name) and the line of the object's head or the
-    // property; 0 when the form was binary.
+    // property; 0 when the form was binary. For a binary form, Offset is their place in its stream
+    // (as the reader's messages give it), else 0.
     AnsiString FileName;
     int Line = 0;
+    std::size_t Offset = 0;
 };
 
 struct TReadOptions {

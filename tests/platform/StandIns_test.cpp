@@ -223,7 +223,7 @@ end
 
 TEST(StandIns, ReportsEachStandInWithItsPlace) {
     std::vector<TStandInNote> notes;
-    TRootPtr root(ReadComponentFromText(R"(object Form1: TForm1
+    const std::string text = R"(object Form1: TForm1
   Caption = 'x'
   object Edit1: TStControl
     Bogus = 1
@@ -236,8 +236,8 @@ TEST(StandIns, ReportsEachStandInWithItsPlace) {
     Cells = 3
   end
 end
-)",
-                                        nullptr, Keeping(&notes)));
+)";
+    TRootPtr root(ReadComponentFromText(text, nullptr, Keeping(&notes)));
     struct TWant {
         TStandInKind Kind;
         const char* ClassName;
@@ -259,7 +259,25 @@ end
         EXPECT_EQ(notes[i].ClassName, want[i].ClassName);
         EXPECT_EQ(notes[i].Path, want[i].Path);
         EXPECT_EQ(notes[i].Line, want[i].Line);
+        EXPECT_EQ(notes[i].Offset, 0u);
         EXPECT_EQ(notes[i].FileName, "Unit1.dfm");
+    }
+    // From a binary form: the same, at places in the stream, the head of the object or the property.
+    const RawByteString stream = ObjectTextToBinary(text);
+    std::vector<TStandInNote> binaryNotes;
+    root.reset(ReadComponentFromBinary(stream, nullptr, Keeping(&binaryNotes)));
+    ASSERT_EQ(binaryNotes.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(want[i].Path);
+        EXPECT_EQ(binaryNotes[i].Path, notes[i].Path);
+        EXPECT_EQ(binaryNotes[i].Line, 0);
+        const std::string_view path = want[i].Path;
+        const bool object = want[i].Kind == TStandInKind::RootClass || want[i].Kind == TStandInKind::Class ||
+                            want[i].Kind == TStandInKind::Inherited;
+        const std::string_view named =
+            object ? std::string_view(want[i].ClassName) : path.substr(path.rfind('.') + 1);
+        EXPECT_LE(stream.find(named, binaryNotes[i].Offset), binaryNotes[i].Offset + 2)
+            << binaryNotes[i].Offset;
     }
 }
 

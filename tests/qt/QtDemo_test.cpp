@@ -217,7 +217,9 @@ TEST(QtDemoProgram, ControlCharactersOfAFileAreShownNotPrinted) {
     std::ofstream(path.toStdString(), std::ios::binary) << w.GetData();
     const TRun run = RunDemo(Quote(path) + " --list");
     EXPECT_EQ(run.Status, 0) << run.Output;
-    for (const char* says : {"placeholder for TGrid#27[31m", "MainForm.Odd#7Name", "Grid1: TGrid#27[31m"})
+    // and, a binary form having no lines, where in its stream
+    for (const char* says : {"placeholder for TGrid#27[31m (1, first at odd.dfm, offset ",
+                             "odd.dfm, offset 23, MainForm.Odd#7Name", "Grid1: TGrid#27[31m"})
         EXPECT_NE(run.Output.find(says), std::string::npos) << run.Output;
     EXPECT_EQ(run.Output.find_first_of("\a\x1b"), std::string::npos) << run.Output;
 }

@@ -110,6 +110,7 @@ void TReaderEngine::Note(TStandInKind kind, const AnsiString& className, const A
     note.Path = path;
     note.FileName = FSources[where.Source].Name;
     note.Line = LineOf(where);
+    if (FSources[where.Source].Text.empty()) note.Offset = where.Offset;
     FOptions.OnStandIn(note);
 }
 
