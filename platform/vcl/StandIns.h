@@ -62,8 +62,8 @@ std::vector<TKeptProperty> KeptProperties(const TPersistent& instance);
 // Gives the kept property of that name a new value, written as in a form text: 12, 'text', alTop,
 // [akLeft, akTop], 1.5. Written back so. EPropertyError when instance keeps no such property, when its
 // value is no single one (a list, a collection, binary data), or when text is not one such value. A
-// placeholder takes a new Align or Visible as it took the file's.
-void SetKeptProperty(TPersistent& instance, std::string_view name, std::string_view text);
+// placeholder takes a new Align or Visible as it took the file's. Returns the property as now kept.
+TKeptProperty SetKeptProperty(TPersistent& instance, std::string_view name, std::string_view text);
 
 // The children that a placeholder holds in a form file, in the file's order; they are owned by the
 // root, as every component of a form is. A child that is freed leaves the list.

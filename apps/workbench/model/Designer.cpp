@@ -277,7 +277,6 @@ void TDesigner::Open(const std::string& path) {
         vcl::Free(form);
         throw;
     }
-    form->SetDesigning(true);
     FFileName = path;
     FFormat = binary ? TFormFormat::Binary : TFormFormat::Text;
     FFormClassName = header.ClassName;
@@ -616,10 +615,7 @@ std::vector<vcl::TComponent*> TDesigner::InsertText(const std::string& text, vcl
         auto it = renames.find(n);
         if (vcl::TComponent* c = FForm->FindComponent(it == renames.end() ? n : it->second)) top.push_back(c);
     }
-    for (vcl::TComponent* c : made) {
-        c->SetDesigning(true);
-        PlaceIcon(c);
-    }
+    for (vcl::TComponent* c : made) PlaceIcon(c);
     // Into the parent where it takes them (a container its controls, a menu or item its items, a page
     // control its pages); the others stay where the form put them.
     if (parent != nullptr && parent != FForm)
@@ -746,7 +742,6 @@ vcl::TMenuItem* TDesigner::NewMenuItem(vcl::TComponent& under) {
         vcl::TMenuItem* parent = menu != nullptr ? menu->GetItems() : dynamic_cast<vcl::TMenuItem*>(u);
         if (parent == nullptr) return;
         auto* item = new vcl::TMenuItem(FForm);
-        item->SetDesigning(true);
         item->SetName(name);
         item->SetCaption(name);
         parent->Add(item);

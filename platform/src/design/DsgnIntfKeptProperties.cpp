@@ -29,10 +29,7 @@ AnsiString TKeptPropertyEditor::GetValue() {
 
 void TKeptPropertyEditor::SetValue(const AnsiString& Value) {
     if (PropCount() == 0) return;
-    TPersistent& instance = *GetComponent(0);
-    SetKeptProperty(instance, FKept.Name, Value);
-    for (TKeptProperty& k : KeptProperties(instance))
-        if (SameText(k.Name, FKept.Name)) FKept = std::move(k);
+    FKept = SetKeptProperty(*GetComponent(0), FKept.Name, Value);
     Modified();
 }
 

@@ -180,7 +180,10 @@ PPropInfo OwnProperty(TClass cls, std::string_view name) {
     }
 }
 
-bool IsSingleValue(TValueType t) {
+// Stream bytes of a value that is no list, collection or binary data.
+bool HoldsSingleValue(std::string_view value) {
+    if (value.empty()) return false;
+    const auto t = static_cast<TValueType>(static_cast<Byte>(value[0]));
     return t != vaNull && t != vaList && t != vaBinary && t != vaCollection;
 }
 
@@ -250,14 +253,24 @@ RawByteString ValueBytes(std::string_view name, std::string_view text) {
     if (r.EndOfList()) throw refuse("no value");
     r.ReadStr();
     const std::size_t start = r.GetPosition();
-    const TValueType type = r.NextValue();
     r.SkipValue();
-    const std::size_t end = r.GetPosition();
+    RawByteString value = stream.substr(start, r.GetPosition() - start);
     const bool alone = r.EndOfList() && (r.ReadListEnd(), r.EndOfList()) && (r.ReadListEnd(), r.Eof());
     if (!alone) throw refuse("it holds more than one value");
-    if (!IsSingleValue(type))
+    if (!HoldsSingleValue(value))
         throw refuse("lists, collections and binary data are kept as the file had them");
-    return stream.substr(start, end - start);
+    return value;
+}
+
+// What the Inspector shows of a kept property: its value as text, and whether it takes a new one.
+TKeptProperty Shown(std::string_view name, std::string_view value) {
+    TKeptProperty k{AnsiString(name), {}, HoldsSingleValue(value)};
+    try {
+        k.Value = ValueText(value);
+    } catch (const Exception&) {
+        k.Value = "(unreadable)";
+    }
+    return k;
 }
 
 } // namespace
@@ -270,31 +283,24 @@ std::vector<TKeptProperty> KeptProperties(const TPersistent& instance) {
         if (!kept || value.empty() || OwnProperty(instance.ClassType(), name) != nullptr) return;
         for (const TKeptProperty& k : out)
             if (SameText(k.Name, name)) return; // a later form of the same read gave it again
-        TKeptProperty k{AnsiString(name), {}, false};
-        try {
-            k.Value = ValueText(value);
-            k.Single = IsSingleValue(static_cast<TValueType>(static_cast<Byte>(value[0])));
-        } catch (const Exception&) {
-            k.Value = "(unreadable)";
-        }
-        out.push_back(std::move(k));
+        out.push_back(Shown(name, value));
     });
     return out;
 }
 
-void SetKeptProperty(TPersistent& instance, std::string_view name, std::string_view text) {
+TKeptProperty SetKeptProperty(TPersistent& instance, std::string_view name, std::string_view text) {
     TStreamedData* d = instance.StreamedData();
     const std::ptrdiff_t i = d != nullptr ? d->Properties.Find(name) : -1;
     if (i < 0 || !d->Properties.Kept(static_cast<std::size_t>(i)) ||
         OwnProperty(instance.ClassType(), name) != nullptr)
         throw EPropertyError(instance.ClassName().Str() + " keeps no property " + std::string(name));
-    const std::string_view now = d->Properties.Value(static_cast<std::size_t>(i));
-    if (now.empty() || !IsSingleValue(static_cast<TValueType>(static_cast<Byte>(now[0]))))
+    if (!HoldsSingleValue(d->Properties.Value(static_cast<std::size_t>(i))))
         throw EPropertyError("Property " + std::string(name) +
                              " holds a list, a collection or binary data, kept as the file had it");
     const RawByteString bytes = ValueBytes(name, text);
     d->Properties.Replace(static_cast<std::size_t>(i), bytes, true);
     if (auto* placeholder = dynamic_cast<TPlaceholderControl*>(&instance)) placeholder->ApplyKeptLayout();
+    return Shown(d->Properties.Name(static_cast<std::size_t>(i)), bytes);
 }
 
 namespace {
