@@ -499,6 +499,27 @@ end
     EXPECT_EQ(WriteComponentToText(root.get()), expected);
 }
 
+// A kept property the file gives twice takes a new value at both places, so that the form read again
+// has it (the last place counts).
+TEST(StandIns, AKeptPropertyGivenTwiceTakesANewValueAtBothPlaces) {
+    const std::string form = R"(object Form1: TStForm
+  object Grid1: TGrid
+    FixedCols = 1
+    Tag = 2
+    FixedCols = 3
+  end
+end
+)";
+    TRootPtr root(ReadComponentFromText(form, nullptr, Keeping()));
+    TComponent* grid = root->FindComponent("Grid1");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(SetKeptProperty(*grid, "FixedCols", "5").Value, "5");
+    std::string expected = Canonical(form);
+    for (const char* was : {"FixedCols = 1", "FixedCols = 3"})
+        expected.replace(expected.find(was), 13, "FixedCols = 5");
+    EXPECT_EQ(WriteComponentToText(root.get()), expected);
+}
+
 // A placeholder takes a new kept Align or Visible as it took the file's.
 TEST(StandIns, APlaceholderTakesANewKeptAlignAndVisible) {
     TRootPtr root(ReadComponentFromText(R"(object Form1: TForm

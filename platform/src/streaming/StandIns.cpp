@@ -298,7 +298,10 @@ TKeptProperty SetKeptProperty(TPersistent& instance, std::string_view name, std:
         throw EPropertyError("Property " + std::string(name) +
                              " holds a list, a collection or binary data, kept as the file had it");
     const RawByteString bytes = ValueBytes(name, text);
-    d->Properties.Replace(static_cast<std::size_t>(i), bytes, true);
+    // A property the file gives twice takes the value at each place: read, the last one counts.
+    for (std::size_t k = static_cast<std::size_t>(i); k < d->Properties.Count(); ++k)
+        if (d->Properties.Kept(k) && SameText(d->Properties.Name(k), name))
+            d->Properties.Replace(k, bytes, true);
     if (auto* placeholder = dynamic_cast<TPlaceholderControl*>(&instance)) placeholder->ApplyKeptLayout();
     return Shown(d->Properties.Name(static_cast<std::size_t>(i)), bytes);
 }
